@@ -1,0 +1,225 @@
+#include "core/import/arc_document.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/json/reader.h"
+
+namespace tavolin_import::arc {
+
+namespace {
+
+using json::Reader;
+using json::Value;
+
+// One read of the document: the reader, the arena that unescaped strings and id lists go to, and a scratch
+// list reused by every list of strings.
+struct Context {
+  Context(std::string_view bytes, std::pmr::memory_resource& strings_arena)
+      : reader(bytes, strings_arena), arena(strings_arena) {}
+
+  Reader reader;
+  std::pmr::memory_resource& arena;
+  std::vector<std::string_view> scratch;
+};
+
+// Marks a record member as read; a second occurrence in the same object fails.
+class Members {
+ public:
+  [[nodiscard]] bool first(Reader& reader, unsigned bit) {
+    if ((seen_ & bit) != 0) return reader.repeated_member();
+    seen_ |= bit;
+    return true;
+  }
+
+ private:
+  unsigned seen_ = 0;
+};
+
+// The member's value into `slot`, unless it is null (absent).
+template <class T, class ReadValue>
+bool optional_member(Context& c, Members& members, unsigned bit, std::optional<T>& slot, ReadValue&& read) {
+  if (!members.first(c.reader, bit)) return false;
+  if (c.reader.null()) return true;
+  return read(slot.emplace());
+}
+
+bool string_member(Context& c, Members& members, unsigned bit, std::optional<std::string_view>& slot) {
+  return optional_member(c, members, bit, slot, [&](std::string_view& text) { return c.reader.string(text); });
+}
+
+bool value_member(Context& c, Members& members, unsigned bit, std::optional<Value>& slot) {
+  return optional_member(c, members, bit, slot, [&](Value& value) { return c.reader.value(value); });
+}
+
+// A member kept only as "present and not null".
+bool flag_member(Context& c, Members& members, unsigned bit, bool& flag) {
+  if (!members.first(c.reader, bit)) return false;
+  if (c.reader.null()) return true;
+  flag = true;
+  return c.reader.skip();
+}
+
+bool strings(Context& c, Strings& out) {
+  c.scratch.clear();
+  const bool ok = c.reader.array([&] {
+    std::string_view text;
+    if (!c.reader.string(text)) return false;
+    c.scratch.push_back(text);
+    return true;
+  });
+  if (!ok) return false;
+  auto* copy = static_cast<std::string_view*>(
+      c.arena.allocate(c.scratch.size() * sizeof(std::string_view), alignof(std::string_view)));
+  std::uninitialized_copy(c.scratch.begin(), c.scratch.end(), copy);
+  out = Strings(copy, c.scratch.size());
+  return true;
+}
+
+bool strings_member(Context& c, Members& members, unsigned bit, std::optional<Strings>& slot) {
+  return optional_member(c, members, bit, slot, [&](Strings& list) { return strings(c, list); });
+}
+
+template <class T, class ReadElement>
+bool list_member(Context& c, Members& members, unsigned bit, std::optional<std::vector<T>>& slot,
+                 ReadElement&& read) {
+  return optional_member(c, members, bit, slot, [&](std::vector<T>& list) {
+    return c.reader.array([&] { return read(list.emplace_back()); });
+  });
+}
+
+bool tab(Context& c, ArcTab& out) {
+  Members members;
+  return c.reader.object([&](std::string_view name) {
+    if (name == "savedURL") return string_member(c, members, 1, out.saved_url);
+    if (name == "savedTitle") return string_member(c, members, 2, out.saved_title);
+    return c.reader.skip();
+  });
+}
+
+bool item_data(Context& c, ItemData& out) {
+  Members members;
+  return c.reader.object([&](std::string_view name) {
+    if (name == "tab") return optional_member(c, members, 1, out.tab, [&](ArcTab& t) { return tab(c, t); });
+    if (name == "list") return flag_member(c, members, 2, out.list);
+    if (name == "splitView") return flag_member(c, members, 4, out.split_view);
+    return c.reader.skip();
+  });
+}
+
+bool item(Context& c, ArcItem& out) {
+  Members members;
+  std::optional<std::string_view> id;
+  const bool ok = c.reader.object([&](std::string_view name) {
+    if (name == "id") return string_member(c, members, 1, id);
+    if (name == "title") return string_member(c, members, 2, out.title);
+    if (name == "childrenIds") return strings_member(c, members, 4, out.children_ids);
+    if (name == "data") return optional_member(c, members, 8, out.data, [&](ItemData& d) { return item_data(c, d); });
+    return c.reader.skip();
+  });
+  if (!ok) return false;
+  if (!id) return c.reader.missing_member();
+  out.id = *id;
+  return true;
+}
+
+bool custom_info(Context& c, CustomInfo& out) {
+  Members members;
+  return c.reader.object([&](std::string_view name) {
+    if (name == "iconType") return value_member(c, members, 1, out.icon_type);
+    return c.reader.skip();
+  });
+}
+
+bool space(Context& c, ArcSpace& out) {
+  Members members;
+  return c.reader.object([&](std::string_view name) {
+    if (name == "title") return string_member(c, members, 1, out.title);
+    if (name == "containerIDs") return strings_member(c, members, 2, out.container_ids);
+    if (name == "customInfo") {
+      return optional_member(c, members, 4, out.custom_info, [&](CustomInfo& info) { return custom_info(c, info); });
+    }
+    if (name == "profile") return value_member(c, members, 8, out.profile);
+    return c.reader.skip();
+  });
+}
+
+// An id, or else the record in place; anything else is refused as the wrong kind.
+template <class T, class ReadRecord>
+bool id_or(Context& c, IdOr<T>& out, ReadRecord&& read) {
+  const char next = c.reader.next();
+  if (next == '"') {
+    Id id;
+    if (!c.reader.string(id.id)) return false;
+    out = id;
+    return true;
+  }
+  if (next != '{') return c.reader.wrong_kind();
+  return read(out.template emplace<Object<T>>().record);
+}
+
+bool container(Context& c, Container& out) {
+  Members members;
+  return c.reader.object([&](std::string_view name) {
+    if (name == "spaces") {
+      return list_member(c, members, 1, out.spaces, [&](IdOr<ArcSpace>& element) {
+        return id_or<ArcSpace>(c, element, [&](ArcSpace& s) { return space(c, s); });
+      });
+    }
+    if (name == "items") {
+      return list_member(c, members, 2, out.items, [&](IdOr<ArcItem>& element) {
+        return id_or<ArcItem>(c, element, [&](ArcItem& i) { return item(c, i); });
+      });
+    }
+    if (name == "topAppsContainerIDs") return value_member(c, members, 4, out.top_apps_container_ids);
+    return c.reader.skip();
+  });
+}
+
+bool sidebar(Context& c, Sidebar& out) {
+  Members members;
+  return c.reader.object([&](std::string_view name) {
+    if (name == "containers") {
+      return list_member(c, members, 1, out.containers, [&](Container& k) { return container(c, k); });
+    }
+    return c.reader.skip();
+  });
+}
+
+// The top object, reading the head's members, the root's, or both.
+bool document(Context& c, Head* head, Root* root) {
+  Members members;
+  const bool ok = c.reader.object([&](std::string_view name) {
+    if (head != nullptr && name == "version") return value_member(c, members, 1, head->version);
+    if (root != nullptr && name == "sidebar") {
+      return optional_member(c, members, 2, root->sidebar, [&](Sidebar& s) { return sidebar(c, s); });
+    }
+    return c.reader.skip();
+  });
+  return ok && c.reader.end();
+}
+
+}  // namespace
+
+tavolin::Result<Head, json::Failure> read_head(std::string_view bytes, std::pmr::memory_resource& arena) {
+  Context c(bytes, arena);
+  Head head;
+  if (!document(c, &head, nullptr)) return c.reader.failure();
+  return head;
+}
+
+tavolin::Result<Root, json::Failure> read_root(std::string_view bytes, std::pmr::memory_resource& arena) {
+  Context c(bytes, arena);
+  Root root;
+  if (!document(c, nullptr, &root)) return c.reader.failure();
+  return root;
+}
+
+tavolin::Result<Document, json::Failure> read_document(std::string_view bytes, std::pmr::memory_resource& arena) {
+  Context c(bytes, arena);
+  Document both;
+  if (!document(c, &both.head, &both.root)) return c.reader.failure();
+  return both;
+}
+
+}  // namespace tavolin_import::arc

@@ -1,0 +1,168 @@
+#include "core/import/parse.h"
+
+#include <algorithm>
+#include <memory_resource>
+#include <unordered_map>
+
+#include "core/import/profile_numbers.h"
+#include "core/import/walk.h"
+#include "core/support/saturating.h"
+
+namespace tavolin_import::arc {
+
+namespace {
+
+using tavolin::Result;
+
+// The version gate: only version 1 goes on to the sidebar.
+std::optional<ArcError> refused_version(const Head& head) {
+  if (!head.version || head.version->is_null()) return ArcError{"no version"};
+  const auto* number = head.version->get_if<json::Number>();
+  if (number == nullptr) return ArcError{"version isn't a number"};
+  const auto* whole = std::get_if<std::uint64_t>(number);
+  if (whole == nullptr) return ArcError{"version isn't a whole number"};
+  if (*whole != 1) return ArcError{"version " + std::to_string(*whole)};
+  return std::nullopt;
+}
+
+// The head and the root of the document. Valid documents are read in one pass; a document that fails is read
+// again view by view, so that the failure reported is the first one the head read, the version gate and the
+// root read meet, in that order.
+Result<Document, ArcError> read_views(std::string_view bytes, std::pmr::memory_resource& arena) {
+  if (auto both = read_document(bytes, arena)) {
+    if (auto refused = refused_version(both.value().head)) return *std::move(refused);
+    return std::move(both).value();
+  }
+  auto head = read_head(bytes, arena);
+  if (!head) return shape_error(head.error());
+  if (auto refused = refused_version(head.value())) return *std::move(refused);
+  auto root = read_root(bytes, arena);
+  if (!root) return shape_error(root.error());
+  return Document{std::move(head).value(), std::move(root).value()};
+}
+
+const Container* sidebar_container(const Root& root) {
+  if (!root.sidebar || !root.sidebar->containers) return nullptr;
+  for (const Container& container : *root.sidebar->containers) {
+    if (container.spaces && container.items) return &container;
+  }
+  return nullptr;
+}
+
+// The pinned section's container id: the partner of the first "pinned" label among the label/id pairs.
+std::optional<std::string_view> pinned_container(const ArcSpace& space) {
+  if (!space.container_ids) return std::nullopt;
+  const Strings ids = *space.container_ids;
+  for (std::size_t i = 0; i + 1 < ids.size(); i += 2) {
+    if (ids[i] == "pinned") return ids[i + 1];
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> non_empty_string(const json::Value* value) {
+  if (value == nullptr) return std::nullopt;
+  const auto* text = value->get_if<std::string_view>();
+  if (text == nullptr || text->empty()) return std::nullopt;
+  return std::string(*text);
+}
+
+std::optional<std::string> emoji(const ArcSpace& space) {
+  if (!space.custom_info || !space.custom_info->icon_type) return std::nullopt;
+  const json::Value& icon = *space.custom_info->icon_type;
+  if (auto modern = non_empty_string(icon.find("emoji_v2"))) return modern;
+  return non_empty_string(icon.find("emoji"));
+}
+
+std::vector<file::FavoriteGroup> favourite_groups(const std::vector<FavouriteRoot>& roots,
+                                                  const std::vector<std::uint32_t>& numbers, Walk& walk) {
+  std::vector<file::FavoriteGroup> groups;
+  std::unordered_map<std::uint32_t, std::size_t> group_of_profile;
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    std::vector<file::Item> items = walk.section(roots[i].container_id);
+    const auto [at, added] = group_of_profile.try_emplace(numbers[i], groups.size());
+    if (added) {
+      groups.push_back(file::FavoriteGroup{numbers[i], std::move(items)});
+    } else {
+      auto& group = groups[at->second].items;
+      std::move(items.begin(), items.end(), std::back_inserter(group));
+    }
+  }
+  std::erase_if(groups, [](const file::FavoriteGroup& group) { return group.items.empty(); });
+  std::sort(groups.begin(), groups.end(),
+            [](const auto& a, const auto& b) { return a.profile < b.profile; });
+  return groups;
+}
+
+}  // namespace
+
+Result<std::vector<FavouriteRoot>, ArcError> favourite_roots(const std::optional<json::Value>& value) {
+  std::vector<FavouriteRoot> roots;
+  if (!value || value->is_null()) return roots;
+  const auto* list = value->get_if<json::Array>();
+  if (list == nullptr) return ArcError{"favourites aren't a list"};
+  if (list->size() % 2 != 0) return ArcError{"favourites list has an odd count"};
+  roots.reserve(list->size() / 2);
+  for (std::size_t i = 0; i < list->size(); i += 2) {
+    const auto* id = (*list)[i + 1].get_if<std::string_view>();
+    if (id == nullptr) return ArcError{"a favourites root isn't an ID"};
+    roots.push_back(FavouriteRoot{&(*list)[i], *id});
+  }
+  return roots;
+}
+
+void tally(const std::vector<file::Item>& items, std::uint32_t& tabs, std::uint32_t& folders) {
+  for (const file::Item& item : items) {
+    if (const auto* folder = std::get_if<file::Folder>(&item.kind)) {
+      tavolin::saturating_add(folders, std::uint32_t{1});
+      tally(folder->items, tabs, folders);
+    } else {
+      tavolin::saturating_add(tabs, std::uint32_t{1});
+    }
+  }
+}
+
+Result<Parsed, ArcError> parse(std::string_view bytes) {
+  std::pmr::monotonic_buffer_resource arena;
+  auto views = read_views(bytes, arena);
+  if (!views) return std::move(views).error();
+  const Container* container = sidebar_container(views.value().root);
+  if (container == nullptr) return ArcError{"no sidebar container"};
+
+  const std::vector<const ArcSpace*> arc_spaces = objects(*container->spaces);
+  const std::vector<const ArcItem*> items = objects(*container->items);
+  auto roots = favourite_roots(container->top_apps_container_ids);
+  if (!roots) return std::move(roots).error();
+
+  // Spaces first, then roots: the numbers depend on this order.
+  profiles::ProfileNumbers profiles;
+  std::vector<std::uint32_t> space_profiles;
+  space_profiles.reserve(arc_spaces.size());
+  for (const ArcSpace* space : arc_spaces) space_profiles.push_back(profiles.number(space->profile));
+  std::vector<std::uint32_t> root_profiles;
+  root_profiles.reserve(roots.value().size());
+  for (const FavouriteRoot& root : roots.value()) root_profiles.push_back(profiles.number(*root.profile));
+
+  Walk walk(items);
+  std::vector<file::Space> spaces;
+  spaces.reserve(arc_spaces.size());
+  for (std::size_t i = 0; i < arc_spaces.size(); ++i) {
+    const ArcSpace& arc_space = *arc_spaces[i];
+    file::Space space;
+    if (const auto pinned = pinned_container(arc_space)) space.pinned = walk.section(*pinned);
+    if (arc_space.title && !arc_space.title->empty()) space.name = std::string(*arc_space.title);
+    space.emoji = emoji(arc_space);
+    space.profile = space_profiles[i];
+    spaces.push_back(std::move(space));
+  }
+  std::vector<file::FavoriteGroup> groups = favourite_groups(roots.value(), root_profiles, walk);
+
+  Parsed parsed{file::SidebarFile("arc", {}, {})};
+  parsed.spaces = static_cast<std::uint32_t>(std::min<std::size_t>(spaces.size(), UINT32_MAX));
+  for (const file::Space& space : spaces) tally(space.pinned, parsed.pinned_tabs, parsed.folders);
+  for (const file::FavoriteGroup& group : groups) tally(group.items, parsed.favorites, parsed.folders);
+  parsed.skipped = walk.skipped();
+  parsed.file = file::SidebarFile("arc", std::move(spaces), std::move(groups));
+  return parsed;
+}
+
+}  // namespace tavolin_import::arc

@@ -1,0 +1,30 @@
+#include "core/import/profile_numbers.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace tavolin_import::profiles {
+
+namespace {
+
+std::uint32_t saturated(std::size_t n) {
+  return static_cast<std::uint32_t>(std::min<std::size_t>(n, std::numeric_limits<std::uint32_t>::max()));
+}
+
+}  // namespace
+
+bool is_default_profile(const json::Value& profile) {
+  const json::Value* marker = profile.find("default");
+  if (marker == nullptr) return false;
+  const bool* flag = marker->get_if<bool>();
+  return (flag != nullptr && *flag) || marker->get_if<json::Object>() != nullptr;
+}
+
+std::uint32_t ProfileNumbers::number(const std::optional<json::Value>& profile) {
+  if (!profile || profile->is_null() || is_default_profile(*profile)) return 0;
+  const auto [it, added] = numbers_.try_emplace(*profile, saturated(known_.size() + 1));
+  if (added) known_.push_back(*profile);
+  return it->second;
+}
+
+}  // namespace tavolin_import::profiles

@@ -1,0 +1,25 @@
+#pragma once
+// How a JSON read went wrong: not JSON at all (syntax) or JSON that does not fit the expected records (shape),
+// and where. Line counts from 1; column is the number of bytes of that line up to and including the byte at
+// which the reader stopped, 0 when it stopped before the line's first byte (an empty document: line 1, column 0).
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tavolin_import::json {
+
+enum class FailureKind : std::uint8_t { syntax, shape };
+
+struct Failure {
+  FailureKind kind;
+  std::size_t line;
+  std::size_t column;
+
+  friend bool operator==(const Failure&, const Failure&) = default;
+};
+
+// The position of the reader after it consumed `consumed` bytes of `input` (the offending byte included).
+Failure failure_at(FailureKind kind, std::string_view input, std::size_t consumed);
+
+}  // namespace tavolin_import::json

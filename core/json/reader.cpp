@@ -1,0 +1,383 @@
+#include "core/json/reader.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <system_error>
+
+#include "core/json/scan.h"
+#include "core/json/utf8.h"
+
+namespace tavolin_import::json {
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void append_utf8(std::string& out, char32_t code) {
+  const auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
+  if (code < 0x80) {
+    put(code);
+  } else if (code < 0x800) {
+    put(0xC0 | (code >> 6));
+    put(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    put(0xE0 | (code >> 12));
+    put(0x80 | ((code >> 6) & 0x3F));
+    put(0x80 | (code & 0x3F));
+  } else {
+    put(0xF0 | (code >> 18));
+    put(0x80 | ((code >> 12) & 0x3F));
+    put(0x80 | ((code >> 6) & 0x3F));
+    put(0x80 | (code & 0x3F));
+  }
+}
+
+// Four hex digits at text[i..i+4), known to be well formed.
+char32_t hex4(std::string_view text, std::size_t i) {
+  char32_t code = 0;
+  for (std::size_t k = 0; k < 4; ++k) code = code * 16 + static_cast<char32_t>(hex_digit(text[i + k]));
+  return code;
+}
+
+}  // namespace
+
+bool Reader::fail(FailureKind kind, std::size_t consumed) {
+  failure_ = failure_at(kind, input_, consumed);
+  return false;
+}
+
+bool Reader::syntax_here() {
+  const auto offset = static_cast<std::size_t>(p_ - input_.data());
+  return fail(FailureKind::syntax, p_ < end_ ? offset + 1 : offset);
+}
+
+bool Reader::wrong_kind() {
+  skip_whitespace();
+  const auto start = static_cast<std::size_t>(p_ - input_.data());
+  if (!skip()) return false;
+  return fail(FailureKind::shape, start + 1);
+}
+
+bool Reader::repeated_member() { return fail(FailureKind::shape, last_name_end_); }
+
+bool Reader::missing_member() { return fail(FailureKind::shape, last_close_); }
+
+void Reader::skip_whitespace() {
+  while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+}
+
+bool Reader::enter() {
+  if (++depth_ > max_depth) return syntax_here();
+  return true;
+}
+
+bool Reader::end() {
+  skip_whitespace();
+  if (p_ != end_) return syntax_here();
+  return true;
+}
+
+bool Reader::null() {
+  skip_whitespace();
+  if (end_ - p_ >= 4 && std::memcmp(p_, "null", 4) == 0) {
+    p_ += 4;
+    return true;
+  }
+  return false;
+}
+
+bool Reader::literal(std::string_view word) {
+  for (const char expected : word) {
+    if (p_ == end_ || *p_ != expected) return syntax_here();
+    ++p_;
+  }
+  return true;
+}
+
+// Cursor on the opening quote; leaves it after the closing quote. `raw` is the text between the quotes.
+bool Reader::raw_string(std::string_view& raw, bool& escaped) {
+  const char* const start = ++p_;
+  escaped = false;
+  while (true) {
+    p_ = scan::string_special(p_, end_);
+    if (p_ == end_) return syntax_here();
+    const char c = *p_;
+    if (c == '"') break;
+    if (c != '\\') return syntax_here();  // a control byte
+    escaped = true;
+    ++p_;
+    if (p_ == end_) return syntax_here();
+    switch (*p_) {
+      case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+        ++p_;
+        break;
+      case 'u':
+        ++p_;
+        for (int k = 0; k < 4; ++k, ++p_) {
+          if (p_ == end_ || hex_digit(*p_) < 0) return syntax_here();
+        }
+        break;
+      default:
+        return syntax_here();
+    }
+  }
+  raw = std::string_view(start, static_cast<std::size_t>(p_ - start));
+  ++p_;
+  return true;
+}
+
+// `raw` lies inside the input and its escapes are known to be well formed. A \u escape of half a surrogate
+// pair has no UTF-8 form, so a kept string holding one fails like any other ill-formed text.
+bool Reader::unescape(std::string_view raw, std::string_view& out) {
+  std::string text;
+  text.reserve(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    const char c = raw[i];
+    if (c != '\\') {
+      text.push_back(c);
+      continue;
+    }
+    const char kind = raw[++i];
+    switch (kind) {
+      case 'b': text.push_back('\b'); break;
+      case 'f': text.push_back('\f'); break;
+      case 'n': text.push_back('\n'); break;
+      case 'r': text.push_back('\r'); break;
+      case 't': text.push_back('\t'); break;
+      case 'u': {
+        char32_t code = hex4(raw, i + 1);
+        i += 4;
+        const auto escape_end = static_cast<std::size_t>(raw.data() - input_.data()) + i + 1;
+        if (code >= 0xDC00 && code <= 0xDFFF) return fail(FailureKind::syntax, escape_end);
+        if (code >= 0xD800 && code <= 0xDBFF) {
+          const bool paired = i + 6 < raw.size() && raw[i + 1] == '\\' && raw[i + 2] == 'u';
+          const char32_t low = paired ? hex4(raw, i + 3) : 0;
+          if (!paired || low < 0xDC00 || low > 0xDFFF) return fail(FailureKind::syntax, escape_end);
+          code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+          i += 6;
+        }
+        append_utf8(text, code);
+        break;
+      }
+      default: text.push_back(kind); break;  // '"', '\\' or '/'
+    }
+  }
+  auto* copy = static_cast<char*>(arena_.allocate(text.size(), 1));
+  std::memcpy(copy, text.data(), text.size());
+  out = std::string_view(copy, text.size());
+  return true;
+}
+
+bool Reader::checked_utf8(std::string_view raw) {
+  const std::size_t bad = first_invalid_utf8(raw);
+  if (bad == raw.size()) return true;
+  return fail(FailureKind::syntax, static_cast<std::size_t>(raw.data() - input_.data()) + bad + 1);
+}
+
+bool Reader::member_name(std::string_view& out) {
+  bool escaped = false;
+  std::string_view raw;
+  if (!raw_string(raw, escaped)) return false;
+  last_name_end_ = static_cast<std::size_t>(p_ - input_.data());
+  last_name_raw_ = raw;
+  if (!escaped) {
+    out = raw;
+    return true;
+  }
+  return unescape(raw, out);
+}
+
+bool Reader::string(std::string_view& out) {
+  skip_whitespace();
+  if (peek() != '"') return wrong_kind();
+  bool escaped = false;
+  std::string_view raw;
+  if (!raw_string(raw, escaped) || !checked_utf8(raw)) return false;
+  if (!escaped) {
+    out = raw;
+    return true;
+  }
+  return unescape(raw, out);
+}
+
+// Cursor on the number's first byte. Checks the grammar; when `out` is given, also converts, refusing a
+// number too large for a double (a tiny one becomes zero).
+bool Reader::number(Number* out) {
+  const char* const start = p_;
+  const bool negative = peek() == '-';
+  if (negative) ++p_;
+  if (peek() == '0') {
+    ++p_;
+  } else if (is_digit(peek())) {
+    while (is_digit(peek())) ++p_;
+  } else {
+    return syntax_here();
+  }
+  bool integer = true;
+  const char* exponent_start = nullptr;
+  if (peek() == '.') {
+    integer = false;
+    ++p_;
+    if (!is_digit(peek())) return syntax_here();
+    while (is_digit(peek())) ++p_;
+  }
+  if (peek() == 'e' || peek() == 'E') {
+    integer = false;
+    ++p_;
+    if (peek() == '+' || peek() == '-') ++p_;
+    exponent_start = p_;
+    if (!is_digit(peek())) return syntax_here();
+    while (is_digit(peek())) ++p_;
+  }
+  if (out == nullptr) return true;
+
+  const char* const digits = negative ? start + 1 : start;
+  if (integer) {
+    std::uint64_t magnitude = 0;
+    const auto [end, error] = std::from_chars(digits, p_, magnitude);
+    if (error == std::errc{} && end == p_) {
+      if (!negative) {
+        *out = magnitude;
+        return true;
+      }
+      // "-0" has no negative integer to be, so it is the fraction -0.0.
+      constexpr auto min_magnitude = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1;
+      if (magnitude != 0 && magnitude <= min_magnitude) {
+        *out = magnitude == min_magnitude ? std::numeric_limits<std::int64_t>::min()
+                                          : -static_cast<std::int64_t>(magnitude);
+        return true;
+      }
+    }
+  }
+  double fraction = 0;
+  const auto [end, error] = std::from_chars(digits, p_, fraction);
+  if (error == std::errc::result_out_of_range) {
+    // Out of range either way: too large when the leading digit stands at a positive power of ten.
+    long long power = 0;
+    const char* d = digits;
+    while (d < p_ && (*d == '0' || *d == '.')) ++d;
+    const char* const mantissa_end = exponent_start != nullptr ? exponent_start - 1 : p_;
+    const char* point = static_cast<const char*>(std::memchr(digits, '.', static_cast<std::size_t>(mantissa_end - digits)));
+    if (point == nullptr) point = mantissa_end;
+    power = d < point ? point - d : -(d - point);
+    if (exponent_start != nullptr) {
+      long long exponent = 0;
+      if (std::from_chars(exponent_start, p_, exponent).ec != std::errc{}) exponent = 1'000'000'000;
+      if (exponent_start[-1] == '-') exponent = -exponent;
+      power += exponent;
+    }
+    if (power > 0) return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()));
+    fraction = 0;
+  }
+  *out = negative ? -fraction : fraction;
+  return true;
+}
+
+bool Reader::skip_container(char close) {
+  if (!enter()) return false;
+  const bool is_object = close == '}';
+  ++p_;
+  skip_whitespace();
+  if (peek() == close) {
+    ++p_;
+    leave();
+    return true;
+  }
+  while (true) {
+    if (is_object) {
+      if (peek() != '"') return syntax_here();
+      std::string_view raw;
+      bool escaped = false;
+      if (!raw_string(raw, escaped)) return false;
+      skip_whitespace();
+      if (peek() != ':') return syntax_here();
+      ++p_;
+    }
+    if (!skip()) return false;
+    skip_whitespace();
+    if (peek() == ',') {
+      ++p_;
+      skip_whitespace();
+      if (!is_object && peek() == ']') return syntax_here();
+      continue;
+    }
+    if (peek() != close) return syntax_here();
+    ++p_;
+    leave();
+    return true;
+  }
+}
+
+bool Reader::skip() {
+  skip_whitespace();
+  switch (peek()) {
+    case '"': {
+      std::string_view raw;
+      bool escaped = false;
+      return raw_string(raw, escaped);
+    }
+    case '{': return skip_container('}');
+    case '[': return skip_container(']');
+    case 't': return literal("true");
+    case 'f': return literal("false");
+    case 'n': return literal("null");
+    default: return number(nullptr);
+  }
+}
+
+bool Reader::value_array(Value& out) {
+  Array elements;
+  const bool ok = array([&] {
+    elements.emplace_back();
+    return value(elements.back());
+  });
+  if (!ok) return false;
+  out = std::move(elements);
+  return true;
+}
+
+bool Reader::value_object(Value& out) {
+  Object members;
+  const bool ok = object([&](std::string_view name) {
+    if (!checked_utf8(last_name_raw_)) return false;
+    members.push_back(Member{name, Value()});
+    return value(members.back().value);
+  });
+  if (!ok) return false;
+  out = normalised(std::move(members));
+  return true;
+}
+
+bool Reader::value(Value& out) {
+  skip_whitespace();
+  switch (peek()) {
+    case '"': {
+      std::string_view text;
+      if (!string(text)) return false;
+      out = text;
+      return true;
+    }
+    case '{': return value_object(out);
+    case '[': return value_array(out);
+    case 't': out = true; return literal("true");
+    case 'f': out = false; return literal("false");
+    case 'n': out = nullptr; return literal("null");
+    default: {
+      Number n;
+      if (!number(&n)) return false;
+      out = n;
+      return true;
+    }
+  }
+}
+
+}  // namespace tavolin_import::json

@@ -1,0 +1,155 @@
+#pragma once
+// The strict JSON pull reader. It reads one JSON text straight from its bytes into whatever the caller builds:
+// records through object()/array() and the typed readers, generic values through value(), and everything else
+// through skip(), which checks the syntax of what it passes over without keeping it.
+//
+// Cursor invariant: every reading function may be called with whitespace before the value; it consumes the
+// value and leaves the cursor on the byte just after it. On failure it returns false and failure() tells what
+// and where; the reader must not be used further.
+//
+// Strings that need no unescaping are returned as views into the input; unescaped strings live in the arena.
+// Kept strings (string(), value()) are checked to be UTF-8; skipped strings and member names are not.
+// Arrays and objects nest at most 127 levels deep, counted from the top of the document, also where skipped.
+
+#include <cstddef>
+#include <memory_resource>
+#include <string_view>
+
+#include "core/json/failure.h"
+#include "core/json/value.h"
+
+namespace tavolin_import::json {
+
+class Reader {
+ public:
+  static constexpr std::size_t max_depth = 127;
+
+  Reader(std::string_view input, std::pmr::memory_resource& arena)
+      : input_(input), p_(input.data()), end_(input.data() + input.size()), arena_(arena) {}
+
+  // The value, whatever it is, kept.
+  [[nodiscard]] bool value(Value& out);
+  // The value, syntax checked and discarded.
+  [[nodiscard]] bool skip();
+  // A string; anything else is a shape failure.
+  [[nodiscard]] bool string(std::string_view& out);
+  // Consumes a null and returns true if the next value is null; consumes nothing otherwise.
+  bool null();
+  // The first byte of the next value, '\0' at the end of the input; consumes only whitespace.
+  char next() {
+    skip_whitespace();
+    return peek();
+  }
+
+  // An object; calls on_member(name) for each member with the cursor before the member's value, which the
+  // callback must consume. Anything but an object is a shape failure.
+  template <class OnMember>
+  [[nodiscard]] bool object(OnMember&& on_member);
+  // An array; calls on_element() with the cursor before each element, which the callback must consume.
+  template <class OnElement>
+  [[nodiscard]] bool array(OnElement&& on_element);
+
+  // Only whitespace may follow the document.
+  [[nodiscard]] bool end();
+
+  // Shape failures raised by the caller: a value of the wrong kind (at its first byte, once its syntax is
+  // known to be sound), a member repeated (at its name's closing quote), a member missing (at the closing brace
+  // of the object just read).
+  [[nodiscard]] bool wrong_kind();
+  [[nodiscard]] bool repeated_member();
+  [[nodiscard]] bool missing_member();
+
+  const Failure& failure() const { return failure_; }
+
+ private:
+  bool syntax_here();
+  bool fail(FailureKind kind, std::size_t consumed);
+  void skip_whitespace();
+  char peek() const { return p_ < end_ ? *p_ : '\0'; }
+  bool enter();
+  void leave() { --depth_; }
+
+  bool member_name(std::string_view& out);
+  bool raw_string(std::string_view& raw, bool& escaped);
+  bool unescape(std::string_view raw, std::string_view& out);
+  bool checked_utf8(std::string_view raw);
+  bool number(Number* out);
+  bool literal(std::string_view word);
+  bool skip_container(char close);
+  bool value_array(Value& out);
+  bool value_object(Value& out);
+
+  std::string_view input_;
+  const char* p_;
+  const char* end_;
+  std::pmr::memory_resource& arena_;
+  std::size_t depth_ = 0;
+  std::size_t last_name_end_ = 0;
+  std::string_view last_name_raw_;
+  std::size_t last_close_ = 0;
+  Failure failure_{FailureKind::syntax, 1, 0};
+};
+
+template <class OnMember>
+bool Reader::object(OnMember&& on_member) {
+  skip_whitespace();
+  if (peek() != '{') return wrong_kind();
+  if (!enter()) return false;
+  ++p_;
+  skip_whitespace();
+  if (peek() == '}') {
+    last_close_ = static_cast<std::size_t>(++p_ - input_.data());
+    leave();
+    return true;
+  }
+  while (true) {
+    if (peek() != '"') return syntax_here();
+    std::string_view name;
+    if (!member_name(name)) return false;
+    skip_whitespace();
+    if (peek() != ':') return syntax_here();
+    ++p_;
+    if (!on_member(name)) return false;
+    skip_whitespace();
+    if (peek() == ',') {
+      ++p_;
+      skip_whitespace();
+      continue;
+    }
+    if (peek() != '}') return syntax_here();
+    last_close_ = static_cast<std::size_t>(++p_ - input_.data());
+    leave();
+    return true;
+  }
+}
+
+template <class OnElement>
+bool Reader::array(OnElement&& on_element) {
+  skip_whitespace();
+  if (peek() != '[') return wrong_kind();
+  if (!enter()) return false;
+  ++p_;
+  skip_whitespace();
+  if (peek() == ']') {
+    ++p_;
+    leave();
+    return true;
+  }
+  while (true) {
+    if (!on_element()) return false;
+    skip_whitespace();
+    if (peek() == ',') {
+      ++p_;
+      skip_whitespace();
+      // A comma promises another element: "[1,]" fails at the bracket, where the element should be.
+      if (peek() == ']') return syntax_here();
+      continue;
+    }
+    if (peek() != ']') return syntax_here();
+    ++p_;
+    leave();
+    return true;
+  }
+}
+
+}  // namespace tavolin_import::json

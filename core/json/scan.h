@@ -1,0 +1,51 @@
+#pragma once
+// Hot loops of the reader: finding where a string's plain run ends, and checking that a run is plain ASCII.
+// Sixteen bytes at a time where the platform has SSE2, a byte at a time otherwise; both give the same answers.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tavolin_import::json::scan {
+
+inline bool is_string_special(unsigned char c) { return c == '"' || c == '\\' || c < 0x20; }
+
+// The first quote, backslash or control byte in [p, end), or end.
+inline const char* string_special(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  const __m128i control_top = _mm_set1_epi8(0x1F);
+  while (end - p >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(block, control_top), control_top);
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)), control);
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (mask != 0) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#endif
+  while (p < end && !is_string_special(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
+
+// The first byte at or above 0x80 in [p, end), or end.
+inline const char* non_ascii(const char* p, const char* end) {
+#if defined(__SSE2__)
+  while (end - p >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(block));
+    if (mask != 0) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#endif
+  while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+  return p;
+}
+
+}  // namespace tavolin_import::json::scan

@@ -1,0 +1,18 @@
+#pragma once
+// Reads Arc's sidebar file in a folder and converts it into the export file. Touches nothing but that one
+// file, which it opens, reads whole (at most 64 MiB) and closes before converting; keeps no state.
+
+#include <string>
+
+#include "core/library/arc_sidebar.h"
+#include "core/support/result.h"
+
+namespace tavolin_core::import {
+
+// `folder` is used exactly as given: no tilde expansion, trimming or normalisation.
+tavolin::Result<ArcSidebarExport, ArcSidebarError> read_arc_folder(std::string folder);
+
+// The sidebar file's path: "/" between folder and name unless the folder is empty or already ends in "/".
+std::string sidebar_path(const std::string& folder);
+
+}  // namespace tavolin_core::import
