@@ -65,18 +65,31 @@ Result<int, ArcSidebarError> open_for_reading(const std::string& path) {
 }
 
 // Reads from the start to the end of the file, never more than the read cap. The buffer starts at the size the
-// file reported and grows only if the file grew meanwhile.
+// file reported; once it is full a small probe tells the end of the file from a file that grew meanwhile, so an
+// unchanged file costs exactly one allocation.
 std::optional<ArcSidebarError> read_whole(int descriptor, std::size_t reported_size, Bytes& bytes) {
+  const auto read_some = [descriptor](char* into, std::size_t room) {
+    while (true) {
+      const ssize_t count = ::read(descriptor, into, room);
+      if (count >= 0 || errno != EINTR) return count;
+    }
+  };
   try {
     bytes.grow_to(reported_size);
+    char probe[4096];
     while (bytes.size < read_cap) {
-      if (bytes.size == bytes.capacity) bytes.grow_to(std::min(read_cap, std::max<std::size_t>(bytes.capacity * 2, 4096)));
-      const ssize_t count = ::read(descriptor, bytes.data.get() + bytes.size, bytes.capacity - bytes.size);
-      if (count == 0) break;
-      if (count < 0) {
-        if (errno == EINTR) continue;
-        return io_error(errno);
+      ssize_t count = 0;
+      if (bytes.size < bytes.capacity) {
+        count = read_some(bytes.data.get() + bytes.size, bytes.capacity - bytes.size);
+      } else {
+        count = read_some(probe, std::min(sizeof probe, read_cap - bytes.size));
+        if (count > 0) {
+          bytes.grow_to(std::min(read_cap, std::max(bytes.capacity * 2, sizeof probe)));
+          std::memcpy(bytes.data.get() + bytes.size, probe, static_cast<std::size_t>(count));
+        }
       }
+      if (count == 0) break;
+      if (count < 0) return io_error(errno);
       bytes.size += static_cast<std::size_t>(count);
     }
   } catch (const std::bad_alloc&) {
