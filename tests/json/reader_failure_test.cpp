@@ -1,0 +1,218 @@
+// Where the reader reports what it refuses: the kind of fault and the exact line and byte column, for values
+// it keeps and for values it only passes over.
+
+#include <gtest/gtest.h>
+
+#include <memory_resource>
+#include <string>
+#include <string_view>
+
+#include "core/json/failure.h"
+#include "core/json/reader.h"
+#include "core/json/value.h"
+
+namespace tavolin_import::json {
+namespace {
+
+using namespace std::string_literals;
+
+std::string describe(const Failure& failure) {
+  return std::string(failure.kind == FailureKind::syntax ? "syntax" : "shape") + " at line " +
+         std::to_string(failure.line) + ", column " + std::to_string(failure.column);
+}
+
+// The whole input as one JSON text, read either as a kept value or passed over with skip().
+std::string kept(std::string_view input) {
+  std::pmr::monotonic_buffer_resource arena;
+  Reader reader(input, arena);
+  Value value;
+  if (reader.value(value) && reader.end()) return "accepted";
+  return describe(reader.failure());
+}
+
+std::string skipped(std::string_view input) {
+  std::pmr::monotonic_buffer_resource arena;
+  Reader reader(input, arena);
+  if (reader.skip() && reader.end()) return "accepted";
+  return describe(reader.failure());
+}
+
+std::string nested_arrays(std::size_t depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+struct Row {
+  const char* name;
+  std::string input;
+  std::string when_kept;
+  std::string when_skipped;
+};
+
+void check(const Row& row) {
+  SCOPED_TRACE(row.name);
+  EXPECT_EQ(kept(row.input), row.when_kept);
+  EXPECT_EQ(skipped(row.input), row.when_skipped);
+}
+
+TEST(ReaderFailure, PositionOfTheFirstUnreadableByte) {
+  const Row rows[] = {
+      {"empty document", "", "syntax at line 1, column 0", "syntax at line 1, column 0"},
+      {"only whitespace", " \t\r", "syntax at line 1, column 3", "syntax at line 1, column 3"},
+      {"byte-order mark", "\xEF\xBB\xBF{}", "syntax at line 1, column 1", "syntax at line 1, column 1"},
+      {"unterminated string", R"("abc)", "syntax at line 1, column 4", "syntax at line 1, column 4"},
+      {"unterminated string in array", R"(["abc)", "syntax at line 1, column 5",
+       "syntax at line 1, column 5"},
+      {"unterminated array", "[1", "syntax at line 1, column 2", "syntax at line 1, column 2"},
+      {"unterminated object", R"({"a":[1)", "syntax at line 1, column 7", "syntax at line 1, column 7"},
+      {"unknown escape", R"("a\x")", "syntax at line 1, column 4", "syntax at line 1, column 4"},
+      {"escaped apostrophe", R"("\'")", "syntax at line 1, column 3", "syntax at line 1, column 3"},
+      {"non-hex digit in \\u", R"("\u12G4")", "syntax at line 1, column 6", "syntax at line 1, column 6"},
+      {"short \\u escape", R"("\u12")", "syntax at line 1, column 6", "syntax at line 1, column 6"},
+      {"backslash at end", R"("\)", "syntax at line 1, column 2", "syntax at line 1, column 2"},
+      {"raw tab in string", "\"a\tb\"", "syntax at line 1, column 3", "syntax at line 1, column 3"},
+      {"raw 0x01 in string", "\"\x01\"", "syntax at line 1, column 2", "syntax at line 1, column 2"},
+      {"raw 0x1f in string", "\"\x1f\"", "syntax at line 1, column 2", "syntax at line 1, column 2"},
+      {"control byte past the first sixteen", "\"" + std::string(20, 'a') + "\x02" + "\"",
+       "syntax at line 1, column 22", "syntax at line 1, column 22"},
+      {"raw DEL is allowed", "\"\x7f\"", "accepted", "accepted"},
+      {"leading zero", "01", "syntax at line 1, column 2", "syntax at line 1, column 2"},
+      {"negative leading zero", "[-01]", "syntax at line 1, column 4", "syntax at line 1, column 4"},
+      {"lone minus", "-", "syntax at line 1, column 1", "syntax at line 1, column 1"},
+      {"minus before bracket", "[-]", "syntax at line 1, column 3", "syntax at line 1, column 3"},
+      {"point without fraction", "1.", "syntax at line 1, column 2", "syntax at line 1, column 2"},
+      {"point before exponent", "[1.e5]", "syntax at line 1, column 4", "syntax at line 1, column 4"},
+      {"exponent without digits", "1e", "syntax at line 1, column 2", "syntax at line 1, column 2"},
+      {"signed exponent without digits", "[1e+]", "syntax at line 1, column 5", "syntax at line 1, column 5"},
+      {"plus sign", "+1", "syntax at line 1, column 1", "syntax at line 1, column 1"},
+      {"leading point", ".5", "syntax at line 1, column 1", "syntax at line 1, column 1"},
+      {"hex number", "0x10", "syntax at line 1, column 2", "syntax at line 1, column 2"},
+      {"truncated literal", "tru", "syntax at line 1, column 3", "syntax at line 1, column 3"},
+      {"misspelt literal", "[nulL]", "syntax at line 1, column 5", "syntax at line 1, column 5"},
+      {"capitalised literal", "True", "syntax at line 1, column 1", "syntax at line 1, column 1"},
+      {"trailing comma in object", R"({"a":1,})", "syntax at line 1, column 8", "syntax at line 1, column 8"},
+      {"trailing comma in array", "[1,]", "syntax at line 1, column 4", "syntax at line 1, column 4"},
+      {"nested trailing comma", R"({"a":[{"b":[1,2,]}]})", "syntax at line 1, column 17",
+       "syntax at line 1, column 17"},
+      {"double comma", "[1,,2]", "syntax at line 1, column 4", "syntax at line 1, column 4"},
+      {"leading comma", "[,1]", "syntax at line 1, column 2", "syntax at line 1, column 2"},
+      {"missing comma", R"({"a":1 "b":2})", "syntax at line 1, column 8", "syntax at line 1, column 8"},
+      {"missing colon", R"({"a" 1})", "syntax at line 1, column 6", "syntax at line 1, column 6"},
+      {"number as member name", "{1:2}", "syntax at line 1, column 2", "syntax at line 1, column 2"},
+      {"missing member value", R"({"a":})", "syntax at line 1, column 6", "syntax at line 1, column 6"},
+      {"text after the document", "{} x", "syntax at line 1, column 4", "syntax at line 1, column 4"},
+      {"second document", "{}{}", "syntax at line 1, column 3", "syntax at line 1, column 3"},
+      {"form feed after the document", "[]\f", "syntax at line 1, column 3", "syntax at line 1, column 3"},
+      {"NUL byte after the document", "[]\0"s, "syntax at line 1, column 3", "syntax at line 1, column 3"},
+      {"NUL byte where a value belongs", "[\0]"s, "syntax at line 1, column 2", "syntax at line 1, column 2"},
+      {"all four whitespace bytes around", " \t\r\n[1]\n\r\t ", "accepted", "accepted"},
+  };
+  for (const Row& row : rows) check(row);
+}
+
+TEST(ReaderFailure, LinesAndColumnsAcrossLineFeeds) {
+  const Row rows[] = {
+      {"fault on line 3", "{\n  \"a\": 1,\n  \"x\": [1,]\n}", "syntax at line 3, column 11",
+       "syntax at line 3, column 11"},
+      {"carriage returns belong to the line they end", "{\r\n\"a\":1,\r\n\"x\":tru}",
+       "syntax at line 3, column 8", "syntax at line 3, column 8"},
+      {"end of input on line 3", "{\n\"a\":\n\"abc", "syntax at line 3, column 4",
+       "syntax at line 3, column 4"},
+      {"end of input just after a line feed", "{\"a\":1,\n", "syntax at line 2, column 0",
+       "syntax at line 2, column 0"},
+      {"fault on the first byte of line 2", "[1,\n]", "syntax at line 2, column 1",
+       "syntax at line 2, column 1"},
+      // The line feed that the reader stops at is the last byte of its own line, not the start of the next.
+      {"raw line feed inside a string", "[\"ab\ncd\"]", "syntax at line 1, column 5",
+       "syntax at line 1, column 5"},
+      {"line feed after a minus", "[-\n1]", "syntax at line 1, column 3", "syntax at line 1, column 3"},
+      {"line feed inside a literal", "[tr\nue]", "syntax at line 1, column 4", "syntax at line 1, column 4"},
+  };
+  for (const Row& row : rows) check(row);
+}
+
+// Values kept are checked in full; values passed over only for their grammar.
+TEST(ReaderFailure, KeptValuesAreCheckedFurtherThanSkippedOnes) {
+  const Row rows[] = {
+      {"number too large for a double", "1e400", "syntax at line 1, column 5", "accepted"},
+      {"negative number too large", "[-1e400]", "syntax at line 1, column 7", "accepted"},
+      {"integer of 400 digits", "1" + std::string(400, '0'), "syntax at line 1, column 401", "accepted"},
+      {"exponent beyond any integer", "[1e99999999999999999999]", "syntax at line 1, column 23", "accepted"},
+      {"tiny number", "1e-400", "accepted", "accepted"},
+      {"exponent below any integer", "1e-99999999999999999999", "accepted", "accepted"},
+      {"zero with a huge exponent", "0e400", "accepted", "accepted"},
+      {"byte 0xff",
+       "[\"a\xff"
+       "b\"]",
+       "syntax at line 1, column 4", "accepted"},
+      {"overlong slash", "\"\xC0\xAF\"", "syntax at line 1, column 2", "accepted"},
+      {"encoded surrogate", "\"\xED\xA0\x80\"", "syntax at line 1, column 2", "accepted"},
+      {"above U+10FFFF", "\"\xF4\x90\x80\x80\"", "syntax at line 1, column 2", "accepted"},
+      {"truncated sequence", "\"\xE2\x82\"", "syntax at line 1, column 2", "accepted"},
+      {"ill-formed byte past the first sixteen", "\"" + std::string(30, 'a') + "\x80\"",
+       "syntax at line 1, column 32", "accepted"},
+      {"well-formed four-byte sequence", "\"\xF0\x9F\x98\x80\"", "accepted", "accepted"},
+      {"lone high surrogate escape", R"("\ud800")", "syntax at line 1, column 7", "accepted"},
+      {"lone low surrogate escape", R"(["\uDC00"])", "syntax at line 1, column 8", "accepted"},
+      {"high surrogate before a plain escape", R"("\ud800\u0041")", "syntax at line 1, column 7", "accepted"},
+      {"high surrogate before an escaped backslash", R"("\ud800\\udc00")", "syntax at line 1, column 7",
+       "accepted"},
+      {"good pair then a lone high", R"("\ud83d\ude00\ud800")", "syntax at line 1, column 19", "accepted"},
+      {"member name not UTF-8 in a kept object", "{\"\xff\":1}", "syntax at line 1, column 3", "accepted"},
+  };
+  for (const Row& row : rows) check(row);
+}
+
+TEST(ReaderFailure, NestingLimitCountsFromTheTop) {
+  std::string objects_127;
+  std::string objects_128;
+  for (int i = 0; i < 127; ++i) objects_127 += R"({"a":)";
+  objects_128 = objects_127 + R"({"a":)";
+  objects_127 += "1" + std::string(127, '}');
+  objects_128 += "1" + std::string(128, '}');
+
+  const Row rows[] = {
+      {"127 arrays", nested_arrays(127), "accepted", "accepted"},
+      {"128 arrays", nested_arrays(128), "syntax at line 1, column 128", "syntax at line 1, column 128"},
+      {"127 objects", objects_127, "accepted", "accepted"},
+      {"128 objects", objects_128, "syntax at line 1, column 636", "syntax at line 1, column 636"},
+      {"127 levels under an object", R"({"x":)" + nested_arrays(126) + "}", "accepted", "accepted"},
+      {"128 levels under an object", R"({"x":)" + nested_arrays(127) + "}", "syntax at line 1, column 132",
+       "syntax at line 1, column 132"},
+      {"siblings do not add up", "[" + nested_arrays(126) + "," + nested_arrays(126) + "]", "accepted",
+       "accepted"},
+  };
+  for (const Row& row : rows) check(row);
+}
+
+// A value of the wrong kind is placed at its first byte, but only once it has been read as sound JSON.
+TEST(ReaderFailure, WrongKindAfterItsSyntax) {
+  struct KindRow {
+    const char* name;
+    std::string input;
+    std::string expected;
+  };
+  const auto as_string = [](std::string_view input) {
+    std::pmr::monotonic_buffer_resource arena;
+    Reader reader(input, arena);
+    std::string_view text;
+    if (reader.string(text) && reader.end()) return "accepted " + std::string(text);
+    return describe(reader.failure());
+  };
+  const KindRow rows[] = {
+      {"a string", R"( "ok" )", "accepted ok"},
+      {"an array after spaces", R"(  [1, {"a": [true]}])", "shape at line 1, column 3"},
+      {"a number on line 2", "\n  5", "shape at line 2, column 3"},
+      {"null", "null", "shape at line 1, column 1"},
+      {"an array with a trailing comma", "[1,]", "syntax at line 1, column 4"},
+      {"an object too deep", R"({"a":)" + nested_arrays(127) + "}", "syntax at line 1, column 132"},
+      {"an object holding bad UTF-8", "{\"a\":\"\xff\"}", "shape at line 1, column 1"},
+      {"nothing", "", "syntax at line 1, column 0"},
+  };
+  for (const KindRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(as_string(row.input), row.expected);
+  }
+}
+
+}  // namespace
+}  // namespace tavolin_import::json
