@@ -1,12 +1,15 @@
-// tavolin-core: the core library's face for scripts and for checking. Exit codes: 0 success, 1 the output
-// could not be written, 2 bad usage, 3 no Arc data, 4 not readable, 5 unknown form.
+// tavolin-core: the core library's face for scripts and for checking, through the library's client like every
+// other caller. Exit codes: 0 success, 1 the output could not be written, 2 bad usage, 3 no Arc data, 4 not
+// readable, 5 unknown form, 6 the core failed.
 
 #include <pwd.h>
 #include <unistd.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <optional>
 #include <span>
@@ -15,20 +18,25 @@
 
 #include "cli/output.h"
 #include "cli/summary.h"
-#include "core/library/constants.h"
-#include "core/library/read_arc_folder.h"
+#include "cli/tab_lines.h"
+#include "core/client/core_client.h"
 
 namespace {
 
-using tavolin_core::import::ArcSidebarError;
-using tavolin_core::import::ArcSidebarExport;
+using tavolin_client::ArcSidebarError;
+using tavolin_client::ArcSidebarExport;
+using tavolin_client::CoreInternalError;
 
 constexpr int exit_write_failed = 1;
 constexpr int exit_usage = 2;
+constexpr int exit_core_failed = 6;
 
 constexpr std::string_view usage_text =
     "usage: tavolin-core read-arc-folder FOLDER [-o FILE]\n"
     "       tavolin-core export [FOLDER] [-o FILE]\n"
+    "       tavolin-core resolve-address TEXT\n"
+    "       tavolin-core select-tabs-to-rest --budget N   (tabs on standard input: \"id memoryBytes "
+    "lastUsed\")\n"
     "       tavolin-core version | arc-folder-in-home | sidebar-file-extension\n";
 
 int usage() {
@@ -62,21 +70,37 @@ std::optional<Operands> operands(std::span<char* const> args) {
 
 // Prints the error as "NoArcData", "NotReadable: reason" or "UnknownForm: detail" and gives its exit code.
 int report(const ArcSidebarError& error) {
-  struct Reporter {
-    int operator()(const tavolin_core::import::NoArcData&) const {
+  switch (error.kind()) {
+    case ArcSidebarError::Case::NoArcData:
       std::cerr << "NoArcData\n";
       return 3;
-    }
-    int operator()(const tavolin_core::import::NotReadable& e) const {
-      std::cerr << "NotReadable: " << e.reason << "\n";
+    case ArcSidebarError::Case::NotReadable:
+      std::cerr << "NotReadable: " << error.text() << "\n";
       return 4;
-    }
-    int operator()(const tavolin_core::import::UnknownForm& e) const {
-      std::cerr << "UnknownForm: " << e.detail << "\n";
+    case ArcSidebarError::Case::UnknownForm:
+      std::cerr << "UnknownForm: " << error.text() << "\n";
       return 5;
-    }
-  };
-  return std::visit(Reporter{}, error);
+  }
+  return exit_core_failed;
+}
+
+int report(const CoreInternalError& error) {
+  std::cerr << "CoreInternalError: " << error.message() << "\n";
+  return exit_core_failed;
+}
+
+// Reads the folder, handing the export to `use`, or reports why there is none.
+template <class Use>
+int with_export(const std::string& folder, Use&& use) {
+  ArcSidebarExport exported;
+  try {
+    exported = tavolin_client::readArcFolder(folder);
+  } catch (const ArcSidebarError& error) {
+    return report(error);
+  } catch (const CoreInternalError& error) {
+    return report(error);
+  }
+  return use(exported);
 }
 
 int write_failed(const std::string& where, const std::string& why) {
@@ -87,14 +111,13 @@ int write_failed(const std::string& where, const std::string& why) {
 int read_arc_folder_command(std::span<char* const> args) {
   const auto parsed = operands(args);
   if (!parsed || !parsed->folder) return usage();
-  auto result = tavolin_core::import::read_arc_folder(*parsed->folder);
-  if (!result) return report(result.error());
-  const ArcSidebarExport& exported = result.value();
-  const auto failed = parsed->output ? tavolin_cli::write_file(*parsed->output, exported.file)
-                                     : tavolin_cli::write_standard_output(exported.file);
-  if (failed) return write_failed(parsed->output.value_or("standard output"), *failed);
-  std::cerr << tavolin_cli::counts_line(exported) << "\n";
-  return 0;
+  return with_export(*parsed->folder, [&](const ArcSidebarExport& exported) {
+    const auto failed = parsed->output ? tavolin_cli::write_file(*parsed->output, exported.file)
+                                       : tavolin_cli::write_standard_output(exported.file);
+    if (failed) return write_failed(parsed->output.value_or("standard output"), *failed);
+    std::cerr << tavolin_cli::counts_line(exported) << "\n";
+    return 0;
+  });
 }
 
 // The user's real home folder: the user database first, $HOME if it has no entry.
@@ -111,21 +134,49 @@ std::string todays_file_name() {
   std::tm local{};
   ::localtime_r(&now, &local);
   return tavolin_cli::suggested_file_name(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                          std::string(tavolin_core::sidebar_file_extension()));
+                                          tavolin_client::sidebarFileExtension());
 }
 
 int export_command(std::span<char* const> args) {
   const auto parsed = operands(args);
   if (!parsed) return usage();
   const std::string folder =
-      parsed->folder.value_or(real_home_folder() + "/" + std::string(tavolin_core::arc_folder_in_home()));
-  auto result = tavolin_core::import::read_arc_folder(folder);
-  if (!result) return report(result.error());
-  const std::string target = parsed->output.value_or(todays_file_name());
-  if (const auto failed = tavolin_cli::write_file_atomically(target, result.value().file)) {
-    return write_failed(target, *failed);
+      parsed->folder.value_or(real_home_folder() + "/" + tavolin_client::arcFolderInHome());
+  return with_export(folder, [&](const ArcSidebarExport& exported) {
+    const std::string target = parsed->output.value_or(todays_file_name());
+    if (const auto failed = tavolin_cli::write_file_atomically(target, exported.file)) {
+      return write_failed(target, *failed);
+    }
+    std::cout << tavolin_cli::found_summary(exported) << "\n";
+    return 0;
+  });
+}
+
+int resolve_address_command(std::span<char* const> args) {
+  if (args.size() != 1) return usage();
+  const auto resolved = tavolin_client::resolveAddress(args[0]);
+  if (const auto* load = std::get_if<tavolin_client::Load>(&resolved)) {
+    std::cout << "load " << load->url << "\n";
+  } else {
+    std::cout << "notAnAddress\n";
   }
-  std::cout << tavolin_cli::found_summary(result.value()) << "\n";
+  return 0;
+}
+
+int select_tabs_to_rest_command(std::span<char* const> args) {
+  std::uint64_t budget = 0;
+  if (args.size() != 2 || std::string_view(args[0]) != "--budget") return usage();
+  const std::string_view digits = args[1];
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), budget);
+  if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return usage();
+
+  auto tabs = tavolin_cli::read_tab_lines(std::cin);
+  if (const auto* malformed = std::get_if<tavolin_cli::MalformedLine>(&tabs)) {
+    std::cerr << "tavolin-core: line " << malformed->number << ": " << malformed->why << "\n";
+    return exit_usage;
+  }
+  for (const std::uint64_t id : tavolin_client::selectTabsToRest(std::get<0>(tabs), budget))
+    std::cout << id << "\n";
   return 0;
 }
 
@@ -144,8 +195,11 @@ int main(int argc, char** argv) {
   const auto rest = all.subspan(2);
   if (command == "read-arc-folder") return read_arc_folder_command(rest);
   if (command == "export") return export_command(rest);
-  if (command == "version") return constant_command(tavolin_core::core_version(), rest);
-  if (command == "arc-folder-in-home") return constant_command(tavolin_core::arc_folder_in_home(), rest);
-  if (command == "sidebar-file-extension") return constant_command(tavolin_core::sidebar_file_extension(), rest);
+  if (command == "resolve-address") return resolve_address_command(rest);
+  if (command == "select-tabs-to-rest") return select_tabs_to_rest_command(rest);
+  if (command == "version") return constant_command(tavolin_client::coreVersion(), rest);
+  if (command == "arc-folder-in-home") return constant_command(tavolin_client::arcFolderInHome(), rest);
+  if (command == "sidebar-file-extension")
+    return constant_command(tavolin_client::sidebarFileExtension(), rest);
   return usage();
 }

@@ -1,11 +1,11 @@
 #include "cli/output.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 namespace tavolin_cli {
 
@@ -46,6 +46,8 @@ std::optional<std::string> write_file_atomically(const std::string& path, std::s
   return failed;
 }
 
-std::optional<std::string> write_standard_output(std::string_view bytes) { return write_all(STDOUT_FILENO, bytes); }
+std::optional<std::string> write_standard_output(std::string_view bytes) {
+  return write_all(STDOUT_FILENO, bytes);
+}
 
 }  // namespace tavolin_cli

@@ -45,7 +45,8 @@ bool optional_member(Context& c, Members& members, unsigned bit, std::optional<T
 }
 
 bool string_member(Context& c, Members& members, unsigned bit, std::optional<std::string_view>& slot) {
-  return optional_member(c, members, bit, slot, [&](std::string_view& text) { return c.reader.string(text); });
+  return optional_member(c, members, bit, slot,
+                         [&](std::string_view& text) { return c.reader.string(text); });
 }
 
 bool value_member(Context& c, Members& members, unsigned bit, std::optional<Value>& slot) {
@@ -114,7 +115,8 @@ bool item(Context& c, ArcItem& out) {
     if (name == "id") return string_member(c, members, 1, id);
     if (name == "title") return string_member(c, members, 2, out.title);
     if (name == "childrenIds") return strings_member(c, members, 4, out.children_ids);
-    if (name == "data") return optional_member(c, members, 8, out.data, [&](ItemData& d) { return item_data(c, d); });
+    if (name == "data")
+      return optional_member(c, members, 8, out.data, [&](ItemData& d) { return item_data(c, d); });
     return c.reader.skip();
   });
   if (!ok) return false;
@@ -137,7 +139,8 @@ bool space(Context& c, ArcSpace& out) {
     if (name == "title") return string_member(c, members, 1, out.title);
     if (name == "containerIDs") return strings_member(c, members, 2, out.container_ids);
     if (name == "customInfo") {
-      return optional_member(c, members, 4, out.custom_info, [&](CustomInfo& info) { return custom_info(c, info); });
+      return optional_member(c, members, 4, out.custom_info,
+                             [&](CustomInfo& info) { return custom_info(c, info); });
     }
     if (name == "profile") return value_member(c, members, 8, out.profile);
     return c.reader.skip();
@@ -215,7 +218,8 @@ tavolin::Result<Root, json::Failure> read_root(std::string_view bytes, std::pmr:
   return root;
 }
 
-tavolin::Result<Document, json::Failure> read_document(std::string_view bytes, std::pmr::memory_resource& arena) {
+tavolin::Result<Document, json::Failure> read_document(std::string_view bytes,
+                                                       std::pmr::memory_resource& arena) {
   Context c(bytes, arena);
   Document both;
   if (!document(c, &both.head, &both.root)) return c.reader.failure();

@@ -1,10 +1,11 @@
 #pragma once
-// The parts of Arc's StorableSidebar.json that the import reads, as records, and the two views of the document:
-// the head (only the version) and the root (only the sidebar). Everything else in Arc's document is skipped
-// with its syntax checked.
+// The parts of Arc's StorableSidebar.json that the import reads, as records, and the two views of the
+// document: the head (only the version) and the root (only the sidebar). Everything else in Arc's document is
+// skipped with its syntax checked.
 //
-// Records refer to the document's bytes and to the arena of the read that made them, without copying; they live
-// no longer than both. A member holding null counts as absent; a record member written twice is a failure.
+// Records refer to the document's bytes and to the arena of the read that made them, without copying; they
+// live no longer than both. A member holding null counts as absent; a record member written twice is a
+// failure.
 
 #include <cstdint>
 #include <memory_resource>
@@ -90,6 +91,7 @@ tavolin::Result<Head, json::Failure> read_head(std::string_view bytes, std::pmr:
 tavolin::Result<Root, json::Failure> read_root(std::string_view bytes, std::pmr::memory_resource& arena);
 // Both views in one pass. Succeeds exactly when read_head and read_root both would, with the same records;
 // when it fails, which failure the two separate reads report first is for them to say.
-tavolin::Result<Document, json::Failure> read_document(std::string_view bytes, std::pmr::memory_resource& arena);
+tavolin::Result<Document, json::Failure> read_document(std::string_view bytes,
+                                                       std::pmr::memory_resource& arena);
 
 }  // namespace tavolin_import::arc

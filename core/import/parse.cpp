@@ -88,8 +88,7 @@ std::vector<file::FavoriteGroup> favourite_groups(const std::vector<FavouriteRoo
     }
   }
   std::erase_if(groups, [](const file::FavoriteGroup& group) { return group.items.empty(); });
-  std::sort(groups.begin(), groups.end(),
-            [](const auto& a, const auto& b) { return a.profile < b.profile; });
+  std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) { return a.profile < b.profile; });
   return groups;
 }
 

@@ -34,7 +34,8 @@ struct FavouriteRoot {
 };
 
 // The roots listed in topAppsContainerIDs: pairs of a profile value and a container id.
-tavolin::Result<std::vector<FavouriteRoot>, ArcError> favourite_roots(const std::optional<json::Value>& value);
+tavolin::Result<std::vector<FavouriteRoot>, ArcError> favourite_roots(
+    const std::optional<json::Value>& value);
 
 // The records written in place, in order; bare ids are dropped.
 template <class T>

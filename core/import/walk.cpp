@@ -65,8 +65,8 @@ void Walk::children(const ArcItem& parent, std::uint32_t depth, std::vector<file
       const ArcTab& tab = *item.data->tab;
       if (tab.saved_url && is_web_address(*tab.saved_url)) {
         std::string title = item.title && !item.title->empty() ? std::string(*item.title)
-                            : tab.saved_title                   ? std::string(*tab.saved_title)
-                                                                : std::string();
+                            : tab.saved_title                  ? std::string(*tab.saved_title)
+                                                               : std::string();
         out.push_back(file::Item{file::Tab{std::move(title), std::string(*tab.saved_url)}});
       } else {
         count_skipped();

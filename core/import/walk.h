@@ -23,7 +23,8 @@ class Walk {
   // Folders and split views are opened down to this depth; deeper ones are skipped.
   static constexpr std::uint32_t max_open_depth = 31;
 
-  // Indexes the items by id; of two items with the same id, the first is kept. The items must outlive the walk.
+  // Indexes the items by id; of two items with the same id, the first is kept. The items must outlive the
+  // walk.
   explicit Walk(std::span<const ArcItem* const> items);
 
   // The converted content of the section whose container item has this id.

@@ -1,7 +1,8 @@
 #pragma once
-// How a JSON read went wrong: not JSON at all (syntax) or JSON that does not fit the expected records (shape),
-// and where. Line counts from 1; column is the number of bytes of that line up to and including the byte at
-// which the reader stopped, 0 when it stopped before the line's first byte (an empty document: line 1, column 0).
+// How a JSON read went wrong: not JSON at all (syntax) or JSON that does not fit the expected records
+// (shape), and where. Line counts from 1; column is the number of bytes of that line up to and including the
+// byte at which the reader stopped, 0 when it stopped before the line's first byte (an empty document: line
+// 1, column 0).
 
 #include <cstddef>
 #include <cstdint>

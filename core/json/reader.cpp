@@ -13,7 +13,9 @@ namespace tavolin_import::json {
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -67,9 +69,13 @@ bool Reader::wrong_kind() {
   return fail(FailureKind::shape, start + 1);
 }
 
-bool Reader::repeated_member() { return fail(FailureKind::shape, last_name_end_); }
+bool Reader::repeated_member() {
+  return fail(FailureKind::shape, last_name_end_);
+}
 
-bool Reader::missing_member() { return fail(FailureKind::shape, last_close_); }
+bool Reader::missing_member() {
+  return fail(FailureKind::shape, last_close_);
+}
 
 void Reader::skip_whitespace() {
   while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
@@ -117,7 +123,14 @@ bool Reader::raw_string(std::string_view& raw, bool& escaped) {
     ++p_;
     if (p_ == end_) return syntax_here();
     switch (*p_) {
-      case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+      case '"':
+      case '\\':
+      case '/':
+      case 'b':
+      case 'f':
+      case 'n':
+      case 'r':
+      case 't':
         ++p_;
         break;
       case 'u':
@@ -148,11 +161,21 @@ bool Reader::unescape(std::string_view raw, std::string_view& out) {
     }
     const char kind = raw[++i];
     switch (kind) {
-      case 'b': text.push_back('\b'); break;
-      case 'f': text.push_back('\f'); break;
-      case 'n': text.push_back('\n'); break;
-      case 'r': text.push_back('\r'); break;
-      case 't': text.push_back('\t'); break;
+      case 'b':
+        text.push_back('\b');
+        break;
+      case 'f':
+        text.push_back('\f');
+        break;
+      case 'n':
+        text.push_back('\n');
+        break;
+      case 'r':
+        text.push_back('\r');
+        break;
+      case 't':
+        text.push_back('\t');
+        break;
       case 'u': {
         char32_t code = hex4(raw, i + 1);
         i += 4;
@@ -168,7 +191,9 @@ bool Reader::unescape(std::string_view raw, std::string_view& out) {
         append_utf8(text, code);
         break;
       }
-      default: text.push_back(kind); break;  // '"', '\\' or '/'
+      default:
+        text.push_back(kind);
+        break;  // '"', '\\' or '/'
     }
   }
   auto* copy = static_cast<char*>(arena_.allocate(text.size(), 1));
@@ -266,7 +291,8 @@ bool Reader::number(Number* out) {
     const char* d = digits;
     while (d < p_ && (*d == '0' || *d == '.')) ++d;
     const char* const mantissa_end = exponent_start != nullptr ? exponent_start - 1 : p_;
-    const char* point = static_cast<const char*>(std::memchr(digits, '.', static_cast<std::size_t>(mantissa_end - digits)));
+    const char* point =
+        static_cast<const char*>(std::memchr(digits, '.', static_cast<std::size_t>(mantissa_end - digits)));
     if (point == nullptr) point = mantissa_end;
     power = d < point ? point - d : -(d - point);
     if (exponent_start != nullptr) {
@@ -325,12 +351,18 @@ bool Reader::skip() {
       bool escaped = false;
       return raw_string(raw, escaped);
     }
-    case '{': return skip_container('}');
-    case '[': return skip_container(']');
-    case 't': return literal("true");
-    case 'f': return literal("false");
-    case 'n': return literal("null");
-    default: return number(nullptr);
+    case '{':
+      return skip_container('}');
+    case '[':
+      return skip_container(']');
+    case 't':
+      return literal("true");
+    case 'f':
+      return literal("false");
+    case 'n':
+      return literal("null");
+    default:
+      return number(nullptr);
   }
 }
 
@@ -366,11 +398,19 @@ bool Reader::value(Value& out) {
       out = text;
       return true;
     }
-    case '{': return value_object(out);
-    case '[': return value_array(out);
-    case 't': out = true; return literal("true");
-    case 'f': out = false; return literal("false");
-    case 'n': out = nullptr; return literal("null");
+    case '{':
+      return value_object(out);
+    case '[':
+      return value_array(out);
+    case 't':
+      out = true;
+      return literal("true");
+    case 'f':
+      out = false;
+      return literal("false");
+    case 'n':
+      out = nullptr;
+      return literal("null");
     default: {
       Number n;
       if (!number(&n)) return false;

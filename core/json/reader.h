@@ -1,7 +1,7 @@
 #pragma once
-// The strict JSON pull reader. It reads one JSON text straight from its bytes into whatever the caller builds:
-// records through object()/array() and the typed readers, generic values through value(), and everything else
-// through skip(), which checks the syntax of what it passes over without keeping it.
+// The strict JSON pull reader. It reads one JSON text straight from its bytes into whatever the caller
+// builds: records through object()/array() and the typed readers, generic values through value(), and
+// everything else through skip(), which checks the syntax of what it passes over without keeping it.
 //
 // Cursor invariant: every reading function may be called with whitespace before the value; it consumes the
 // value and leaves the cursor on the byte just after it. On failure it returns false and failure() tells what
@@ -53,8 +53,8 @@ class Reader {
   [[nodiscard]] bool end();
 
   // Shape failures raised by the caller: a value of the wrong kind (at its first byte, once its syntax is
-  // known to be sound), a member repeated (at its name's closing quote), a member missing (at the closing brace
-  // of the object just read).
+  // known to be sound), a member repeated (at its name's closing quote), a member missing (at the closing
+  // brace of the object just read).
   [[nodiscard]] bool wrong_kind();
   [[nodiscard]] bool repeated_member();
   [[nodiscard]] bool missing_member();

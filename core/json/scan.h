@@ -1,6 +1,7 @@
 #pragma once
 // Hot loops of the reader: finding where a string's plain run ends, and checking that a run is plain ASCII.
-// Sixteen bytes at a time where the platform has SSE2, a byte at a time otherwise; both give the same answers.
+// Sixteen bytes at a time where the platform has SSE2, a byte at a time otherwise; both give the same
+// answers.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,9 @@
 
 namespace tavolin_import::json::scan {
 
-inline bool is_string_special(unsigned char c) { return c == '"' || c == '\\' || c < 0x20; }
+inline bool is_string_special(unsigned char c) {
+  return c == '"' || c == '\\' || c < 0x20;
+}
 
 // The first quote, backslash or control byte in [p, end), or end.
 inline const char* string_special(const char* p, const char* end) {

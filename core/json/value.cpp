@@ -39,13 +39,15 @@ std::size_t hash(const Value& value) {
   std::size_t seed = storage.index();
   if (const auto* b = std::get_if<bool>(&storage)) return mix(seed, *b ? 1 : 0);
   if (const auto* n = std::get_if<Number>(&storage)) return mix(mix(seed, n->index()), hash_number(*n));
-  if (const auto* s = std::get_if<std::string_view>(&storage)) return mix(seed, std::hash<std::string_view>{}(*s));
+  if (const auto* s = std::get_if<std::string_view>(&storage))
+    return mix(seed, std::hash<std::string_view>{}(*s));
   if (const auto* a = std::get_if<Array>(&storage)) {
     for (const auto& element : *a) seed = mix(seed, hash(element));
     return seed;
   }
   if (const auto* o = std::get_if<Object>(&storage)) {
-    for (const auto& member : *o) seed = mix(mix(seed, std::hash<std::string_view>{}(member.key)), hash(member.value));
+    for (const auto& member : *o)
+      seed = mix(mix(seed, std::hash<std::string_view>{}(member.key)), hash(member.value));
   }
   return seed;
 }

@@ -1,10 +1,11 @@
 #pragma once
-// The generic JSON value, for the few members the import keeps without a record (a version, a profile, an icon
-// description, the favourites list). Strings are views into the document or into the reader's arena, so a value
-// lives no longer than the read that made it.
+// The generic JSON value, for the few members the import keeps without a record (a version, a profile, an
+// icon description, the favourites list). Strings are views into the document or into the reader's arena, so
+// a value lives no longer than the read that made it.
 //
 // Equality is structural: numbers must be of the same kind (1 differs from 1.0), and objects compare as sets
-// of members. An object's members are kept sorted by key with unique keys (a repeated key keeps its last value).
+// of members. An object's members are kept sorted by key with unique keys (a repeated key keeps its last
+// value).
 
 #include <cstddef>
 #include <cstdint>
@@ -30,8 +31,8 @@ class Value {
 
   Value() : storage_(nullptr) {}
   template <class T>
-    requires std::is_constructible_v<Storage, T&&>
-  Value(T&& value) : storage_(std::forward<T>(value)) {}  // NOLINT(google-explicit-constructor)
+  requires std::is_constructible_v<Storage, T&&> Value(T&& value)
+      : storage_(std::forward<T>(value)) {}  // NOLINT(google-explicit-constructor)
 
   bool is_null() const { return std::holds_alternative<std::nullptr_t>(storage_); }
   template <class T>

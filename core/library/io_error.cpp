@@ -8,23 +8,38 @@ ArcSidebarError io_error(int posix_error) {
   const auto readable = [](const char* reason) { return NotReadable{reason}; };
   switch (posix_error) {
     case ENOENT:
-    case ENOTDIR: return NoArcData{};
+    case ENOTDIR:
+      return NoArcData{};
     case EACCES:
-    case EPERM: return readable("permission denied");
-    case EISDIR: return readable("is a directory");
-    case ELOOP: return readable("filesystem loop or indirection limit (e.g. symlink loop)");
-    case ENAMETOOLONG: return readable("invalid filename");
+    case EPERM:
+      return readable("permission denied");
+    case EISDIR:
+      return readable("is a directory");
+    case ELOOP:
+      return readable("filesystem loop or indirection limit (e.g. symlink loop)");
+    case ENAMETOOLONG:
+      return readable("invalid filename");
     case EMFILE:
-    case ENFILE: return readable("too many open files");
-    case EIO: return readable("input/output error");
-    case ENOMEM: return readable("out of memory");
-    case EINVAL: return readable("invalid input parameter");
-    case EBUSY: return readable("resource busy");
-    case EAGAIN: return readable("operation would block");
-    case ETIMEDOUT: return readable("timed out");
-    case EDEADLK: return readable("deadlock");
-    case ESTALE: return readable("stale network file handle");
-    default: return readable("uncategorized error");
+    case ENFILE:
+      return readable("too many open files");
+    case EIO:
+      return readable("input/output error");
+    case ENOMEM:
+      return readable("out of memory");
+    case EINVAL:
+      return readable("invalid input parameter");
+    case EBUSY:
+      return readable("resource busy");
+    case EAGAIN:
+      return readable("operation would block");
+    case ETIMEDOUT:
+      return readable("timed out");
+    case EDEADLK:
+      return readable("deadlock");
+    case ESTALE:
+      return readable("stale network file handle");
+    default:
+      return readable("uncategorized error");
   }
 }
 

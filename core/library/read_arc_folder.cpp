@@ -1,9 +1,9 @@
 #include "core/library/read_arc_folder.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -64,9 +64,9 @@ Result<int, ArcSidebarError> open_for_reading(const std::string& path) {
   }
 }
 
-// Reads from the start to the end of the file, never more than the read cap. The buffer starts at the size the
-// file reported; once it is full a small probe tells the end of the file from a file that grew meanwhile, so an
-// unchanged file costs exactly one allocation.
+// Reads from the start to the end of the file, never more than the read cap. The buffer starts at the size
+// the file reported; once it is full a small probe tells the end of the file from a file that grew meanwhile,
+// so an unchanged file costs exactly one allocation.
 std::optional<ArcSidebarError> read_whole(int descriptor, std::size_t reported_size, Bytes& bytes) {
   const auto read_some = [descriptor](char* into, std::size_t room) {
     while (true) {
@@ -136,8 +136,8 @@ Result<ArcSidebarExport, ArcSidebarError> read_arc_folder(std::string folder) {
 
   auto rendered = tavolin_import::file::to_json(parsed->file);
   if (!rendered) return ArcSidebarError{UnknownForm{std::string(render_failure_detail)}};
-  ArcSidebarExport out{parsed->spaces, parsed->pinned_tabs, parsed->folders, parsed->favorites, parsed->skipped,
-                       std::move(*rendered)};
+  ArcSidebarExport out{parsed->spaces,    parsed->pinned_tabs, parsed->folders,
+                       parsed->favorites, parsed->skipped,     std::move(*rendered)};
   return out;
 }
 

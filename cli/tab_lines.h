@@ -1,0 +1,21 @@
+#pragma once
+// The tab list the select-tabs-to-rest command reads: one tab a line, "id memoryBytes lastUsed" in decimal,
+// blank lines ignored.
+
+#include <istream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/client/core_records.h"
+
+namespace tavolin_cli {
+
+struct MalformedLine {
+  std::size_t number;  // counted from 1
+  std::string why;
+};
+
+std::variant<std::vector<tavolin_client::TabMemory>, MalformedLine> read_tab_lines(std::istream& in);
+
+}  // namespace tavolin_cli

@@ -1,0 +1,184 @@
+#include "core/address/resolve_address.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tavolin_core::address {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> accepted_schemes = {"http://", "https://", "tavolin://"};
+constexpr std::string_view plain_prefix = "http://";    // local and numeric hosts
+constexpr std::string_view secure_prefix = "https://";  // other host names
+constexpr std::string_view local_host = "localhost";
+constexpr std::string_view local_suffix = ".localhost";
+constexpr unsigned largest_port = 65535;
+constexpr unsigned largest_ipv4_component = 255;
+constexpr std::size_t longest_label = 63;
+constexpr std::size_t shortest_top_label = 2;
+
+// Calls visit(code point, offset, length) for each character; stops early when visit returns false.
+template <class Visit>
+bool each_character(std::string_view text, Visit&& visit) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  std::int32_t i = 0;
+  while (i < length) {
+    const std::int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (!visit(c, static_cast<std::size_t>(start), static_cast<std::size_t>(i - start))) return false;
+  }
+  return true;
+}
+
+bool is_white_space(UChar32 c) {
+  return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE) != 0;
+}
+bool is_alphabetic(UChar32 c) {
+  return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) != 0;
+}
+bool is_alphanumeric(UChar32 c) {
+  const auto category = u_charType(c);
+  return is_alphabetic(c) || category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER ||
+         category == U_OTHER_NUMBER;
+}
+bool is_ascii_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t first = text.size();
+  std::size_t end = 0;
+  each_character(text, [&](UChar32 c, std::size_t at, std::size_t length) {
+    if (!is_white_space(c)) {
+      first = std::min(first, at);
+      end = at + length;
+    }
+    return true;
+  });
+  return first < end ? text.substr(first, end - first) : std::string_view();
+}
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(),
+                                                    [](char p, char t) { return p == ascii_lower(t); });
+}
+
+// Digits only, at least one, and no more than `largest`; leading zeros are fine.
+bool is_number_at_most(std::string_view digits, unsigned largest, std::size_t max_digits = SIZE_MAX) {
+  if (digits.empty() || digits.size() > max_digits) return false;
+  unsigned value = 0;
+  for (const char c : digits) {
+    if (!is_ascii_digit(c)) return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
+    if (value > largest) return false;
+  }
+  return true;
+}
+
+bool is_valid_port(std::string_view digits) {
+  return is_number_at_most(digits, largest_port);
+}
+
+ResolvedAddress load(std::string_view prefix, std::string_view text) {
+  std::string url;
+  url.reserve(prefix.size() + text.size());
+  url.append(prefix).append(text);
+  return Load{std::move(url)};
+}
+
+bool is_bracketed_host(std::string_view host_part) {
+  const std::size_t close = host_part.find(']');
+  if (close == std::string_view::npos) return false;
+  const std::string_view inside = host_part.substr(1, close - 1);
+  const bool hex_or_colon = std::all_of(inside.begin(), inside.end(), [](char c) {
+    return is_ascii_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || c == '.' || c == ':';
+  });
+  if (inside.empty() || inside.find(':') == std::string_view::npos || !hex_or_colon) return false;
+  const std::string_view after = host_part.substr(close + 1);
+  return after.empty() || (after.front() == ':' && is_valid_port(after.substr(1)));
+}
+
+std::vector<std::string_view> labels_of(std::string_view host) {
+  std::vector<std::string_view> labels;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t dot = host.find('.', start);
+    labels.push_back(host.substr(start, dot - start));
+    if (dot == std::string_view::npos) return labels;
+    start = dot + 1;
+  }
+}
+
+bool is_ipv4(const std::vector<std::string_view>& labels) {
+  return labels.size() == 4 && std::all_of(labels.begin(), labels.end(), [](std::string_view label) {
+           return is_number_at_most(label, largest_ipv4_component, 3);
+         });
+}
+
+bool is_host_label(std::string_view label) {
+  if (label.empty() || label.size() > longest_label || label.front() == '-' || label.back() == '-')
+    return false;
+  return each_character(label,
+                        [](UChar32 c, std::size_t, std::size_t) { return c == '-' || is_alphanumeric(c); });
+}
+
+bool is_top_label(std::string_view label) {
+  std::size_t characters = 0;
+  const bool alphabetic = each_character(label, [&](UChar32 c, std::size_t, std::size_t) {
+    ++characters;
+    return is_alphabetic(c);
+  });
+  return alphabetic && characters >= shortest_top_label;
+}
+
+}  // namespace
+
+ResolvedAddress resolve_address(std::string_view input) {
+  const std::string_view text = trimmed(input);
+  if (text.empty()) return NotAnAddress{};
+  if (!each_character(text, [](UChar32 c, std::size_t, std::size_t) { return !is_white_space(c); })) {
+    return NotAnAddress{};
+  }
+  for (const std::string_view scheme : accepted_schemes) {
+    if (starts_with_ignoring_case(text, scheme)) {
+      if (text.size() > scheme.size()) return Load{std::string(text)};
+      return NotAnAddress{};
+    }
+  }
+
+  const std::string_view host_part = text.substr(0, text.find_first_of("/?#"));
+  if (host_part.empty()) return NotAnAddress{};
+  if (host_part.front() == '[') {
+    if (is_bracketed_host(host_part)) return load(plain_prefix, text);
+    return NotAnAddress{};
+  }
+
+  std::string_view host = host_part;
+  if (const std::size_t colon = host_part.find(':'); colon != std::string_view::npos) {
+    if (!is_valid_port(host_part.substr(colon + 1))) return NotAnAddress{};
+    host = host_part.substr(0, colon);
+  }
+  std::string lower(host);
+  std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
+  if (lower == local_host) return load(plain_prefix, text);
+
+  const std::vector<std::string_view> labels = labels_of(lower);
+  if (is_ipv4(labels)) return load(plain_prefix, text);
+  if (labels.size() < 2) return NotAnAddress{};
+  if (!std::all_of(labels.begin(), labels.end(), is_host_label)) return NotAnAddress{};
+  if (!is_top_label(labels.back())) return NotAnAddress{};
+  if (lower.size() >= local_suffix.size() && lower.ends_with(local_suffix)) return load(plain_prefix, text);
+  return load(secure_prefix, text);
+}
+
+}  // namespace tavolin_core::address

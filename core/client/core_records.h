@@ -1,0 +1,107 @@
+#pragma once
+// The values that cross the core library's boundary, as the application sees them: plain values that compare
+// equal field by field and can be hashed, and the two errors a call can end in.
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <variant>
+
+namespace tavolin_client {
+
+struct ArcSidebarExport {
+  std::uint32_t spaces = 0;
+  std::uint32_t pinnedTabs = 0;
+  std::uint32_t folders = 0;
+  std::uint32_t favorites = 0;
+  std::uint32_t skipped = 0;
+  std::string file;
+
+  friend bool operator==(const ArcSidebarExport&, const ArcSidebarExport&) = default;
+};
+
+struct TabMemory {
+  std::uint64_t id = 0;
+  std::uint64_t memoryBytes = 0;
+  std::uint64_t lastUsed = 0;
+
+  friend bool operator==(const TabMemory&, const TabMemory&) = default;
+};
+
+struct Load {
+  std::string url;
+  friend bool operator==(const Load&, const Load&) = default;
+};
+struct NotAnAddress {
+  friend bool operator==(const NotAnAddress&, const NotAnAddress&) = default;
+};
+using ResolvedAddress = std::variant<Load, NotAnAddress>;
+
+// The declared error of readArcFolder. Its description is its full debug rendering, e.g.
+// TavolinExporter.ArcSidebarError.NotReadable(reason: "permission denied"); it is not meant for users.
+class ArcSidebarError : public std::exception {
+ public:
+  enum class Case : std::uint8_t { NoArcData, NotReadable, UnknownForm };
+
+  static ArcSidebarError noArcData() { return ArcSidebarError(Case::NoArcData, {}); }
+  static ArcSidebarError notReadable(std::string reason) {
+    return ArcSidebarError(Case::NotReadable, std::move(reason));
+  }
+  static ArcSidebarError unknownForm(std::string detail) {
+    return ArcSidebarError(Case::UnknownForm, std::move(detail));
+  }
+
+  Case kind() const { return case_; }
+  // The reason of NotReadable or the detail of UnknownForm; empty for NoArcData.
+  const std::string& text() const { return text_; }
+  const std::string& description() const { return description_; }
+  const char* what() const noexcept override { return description_.c_str(); }
+
+  friend bool operator==(const ArcSidebarError& a, const ArcSidebarError& b) {
+    return a.case_ == b.case_ && a.text_ == b.text_;
+  }
+
+ private:
+  ArcSidebarError(Case kind, std::string text);
+
+  Case case_;
+  std::string text_;
+  std::string description_;
+};
+
+// Everything else a core call can end in: an internal failure's message, a value that does not decode, an
+// unknown outcome code, or a declared error from an operation that declares none.
+class CoreInternalError : public std::exception {
+ public:
+  explicit CoreInternalError(std::string message) : message_(std::move(message)) {}
+  const std::string& message() const { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+// Mixes a value into a hash seed, for the records' hashes.
+std::size_t combine(std::size_t seed, std::size_t value);
+
+}  // namespace tavolin_client
+
+template <>
+struct std::hash<tavolin_client::ArcSidebarExport> {
+  std::size_t operator()(const tavolin_client::ArcSidebarExport& e) const noexcept;
+};
+template <>
+struct std::hash<tavolin_client::TabMemory> {
+  std::size_t operator()(const tavolin_client::TabMemory& t) const noexcept;
+};
+template <>
+struct std::hash<tavolin_client::Load> {
+  std::size_t operator()(const tavolin_client::Load& l) const noexcept {
+    return std::hash<std::string>{}(l.url);
+  }
+};
+template <>
+struct std::hash<tavolin_client::NotAnAddress> {
+  std::size_t operator()(const tavolin_client::NotAnAddress&) const noexcept { return 0x6e6f74; }
+};

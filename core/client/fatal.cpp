@@ -1,0 +1,14 @@
+#include "core/client/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tavolin_client {
+
+void fatal(std::string_view message) {
+  std::fprintf(stderr, "Fatal error: %.*s\n", static_cast<int>(message.size()), message.data());
+  std::fflush(stderr);
+  std::abort();
+}
+
+}  // namespace tavolin_client

@@ -1,0 +1,85 @@
+#pragma once
+// The byte encoding of values crossing the library's C interface (described in tavolin_core.h), shared by the
+// library and its client so that both sides agree by construction.
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tavolin_core::wire {
+
+// A buffer that does not hold exactly one value of the expected type.
+class DecodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Encoder {
+ public:
+  Encoder& u32(std::uint32_t value) { return big_endian(value, 4); }
+  Encoder& u64(std::uint64_t value) { return big_endian(value, 8); }
+  Encoder& text(std::string_view value) {
+    if (value.size() > UINT32_MAX) throw std::length_error("value too long for the interface");
+    u32(static_cast<std::uint32_t>(value.size()));
+    out_.append(value);
+    return *this;
+  }
+  Encoder& bytes(std::string_view value) { return text(value); }
+
+  std::string take() { return std::move(out_); }
+
+ private:
+  Encoder& big_endian(std::uint64_t value, int width) {
+    for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+      out_.push_back(static_cast<char>(value >> shift));
+    return *this;
+  }
+
+  std::string out_;
+};
+
+class Decoder {
+ public:
+  explicit Decoder(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+  std::uint32_t u32() { return static_cast<std::uint32_t>(big_endian(4)); }
+  std::uint64_t u64() { return big_endian(8); }
+  std::string_view text() {
+    const std::uint32_t length = u32();
+    const auto view = take(length);
+    return {reinterpret_cast<const char*>(view.data()), view.size()};
+  }
+  std::string_view bytes() { return text(); }
+  // The number of elements a list announces, checked against the bytes left for elements of this size.
+  std::uint32_t count(std::size_t element_size) {
+    const std::uint32_t n = u32();
+    if (element_size != 0 && n > remaining() / element_size)
+      throw DecodeError("value is shorter than announced");
+    return n;
+  }
+  // Nothing may follow the value.
+  void finish() const {
+    if (remaining() != 0) throw DecodeError("bytes left over after the value");
+  }
+  std::size_t remaining() const { return bytes_.size() - at_; }
+
+ private:
+  std::span<const std::uint8_t> take(std::size_t n) {
+    if (n > remaining()) throw DecodeError("value is shorter than announced");
+    const auto piece = bytes_.subspan(at_, n);
+    at_ += n;
+    return piece;
+  }
+  std::uint64_t big_endian(std::size_t width) {
+    std::uint64_t value = 0;
+    for (const std::uint8_t byte : take(width)) value = (value << 8) | byte;
+    return value;
+  }
+
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace tavolin_core::wire
