@@ -6,8 +6,10 @@
 //   simdjson_dom     simdjson::dom::parser::parse of the same bytes, parser reused, as simdjson intends
 //   read_arc_folder  the whole operation on a file in a temporary folder: read, parse, to_json
 // and ends with the ratios of parse (and parse + to_json) to simdjson's DOM parse. The peak_heap counters
-// give the most heap in use above what was in use before, over one extra call, as a multiple of the input's
-// size. Google Benchmark's own flags (--benchmark_filter, --benchmark_repetitions, ...) work as usual.
+// give the most heap in use above what was in use before, over one extra untimed call (simdjson's with a
+// fresh parser), in MiB and as a multiple of the input's size. Google Benchmark's own flags
+// (--benchmark_filter,
+// --benchmark_repetitions, ...) work as usual.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -148,7 +150,7 @@ void bench_to_json(benchmark::State& state, const Input& input) {
     benchmark::DoNotOptimize(bytes->data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(written));
-  state.counters["export_MiB"] = static_cast<double>(written) / static_cast<double>(mebibyte);
+  state.SetLabel("export of " + std::to_string(written) + " bytes");
   const auto peak = heap::peak_during([&] { benchmark::DoNotOptimize(tavolin_import::file::to_json(file)); });
   set_heap_counter(state, peak, input.bytes.size());
 }
@@ -164,6 +166,12 @@ void bench_simdjson(benchmark::State& state, const Input& input) {
     benchmark::DoNotOptimize(document);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.bytes.size()));
+  // A fresh parser, so that its buffers count as they would in a program that parses once.
+  const auto peak = heap::peak_during([&] {
+    simdjson::dom::parser fresh;
+    benchmark::DoNotOptimize(fresh.parse(input.padded).error());
+  });
+  set_heap_counter(state, peak, input.bytes.size());
 }
 
 void bench_read_arc_folder(benchmark::State& state, const Input& input) {
