@@ -4,12 +4,13 @@
 //   parse            Arc's bytes to the export model, the model freed again, as read_arc_folder does
 //   to_json          the export model to the export file's bytes (MB/s counted on the bytes written)
 //   simdjson_dom     simdjson::dom::parser::parse of the same bytes, parser reused, as simdjson intends
-//   read_arc_folder  the whole operation on a file in a temporary folder: read, parse, to_json
+//   read_arc_folder  the whole operation on a file in a temporary folder: read, parse, to_json; a buffer of
+//                    more than 32 MiB is above glibc's largest mmap threshold, so at 64 MiB every call maps
+//                    and faults in fresh pages for the file, as the one read of a process does
 // and ends with the ratios of parse (and parse + to_json) to simdjson's DOM parse. The peak_heap counters
 // give the most heap in use above what was in use before, over one extra untimed call (simdjson's with a
-// fresh parser), in MiB and as a multiple of the input's size. Google Benchmark's own flags
-// (--benchmark_filter,
-// --benchmark_repetitions, ...) work as usual.
+// fresh parser), in MiB and as a multiple of the input's size. Google Benchmark's own flags work as usual
+// (--benchmark_filter, --benchmark_repetitions, ...).
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
