@@ -102,6 +102,8 @@ TEST(VersionGate, HeadReadRefusesWhatIsNotJson) {
 TEST(VersionGate, HeadReadRefusesWhatDoesNotFit) {
   check_all({
       {"version twice", R"({"version": 1, "version": 1})", "unexpected shape (line 1, column 24)"},
+      {"version twice, once spelt with an escape", R"({"version": 1, "\u0076ersion": 1})",
+       "unexpected shape (line 1, column 29)"},
       {"version twice, second null", R"({"version": 2, "version": null})",
        "unexpected shape (line 1, column 24)"},
       {"version twice on separate lines", "{\n  \"version\": 1,\n  \"version\": 1\n}",

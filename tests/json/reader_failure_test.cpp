@@ -158,6 +158,12 @@ TEST(ReaderFailure, KeptValuesAreCheckedFurtherThanSkippedOnes) {
        "accepted"},
       {"good pair then a lone high", R"("\ud83d\ude00\ud800")", "syntax at line 1, column 19", "accepted"},
       {"member name not UTF-8 in a kept object", "{\"\xff\":1}", "syntax at line 1, column 3", "accepted"},
+      {"lone surrogate escape in a kept member name", R"({"\ud800":1})", "syntax at line 1, column 8",
+       "accepted"},
+      {"bad byte before a lone surrogate in a kept name", "{\"\xff\\ud800\":1}", "syntax at line 1, column 3",
+       "accepted"},
+      {"lone surrogate before a bad byte in a kept name", "{\"\\ud800\xff\":1}", "syntax at line 1, column 8",
+       "accepted"},
   };
   for (const Row& row : rows) check(row);
 }
