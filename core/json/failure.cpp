@@ -4,12 +4,13 @@
 
 namespace tavolin_import::json {
 
-Failure failure_at(FailureKind kind, std::string_view input, std::size_t consumed) {
-  const std::string_view read = input.substr(0, consumed);
-  const auto lines = static_cast<std::size_t>(std::count(read.begin(), read.end(), '\n'));
-  const std::size_t last_feed = read.rfind('\n');
-  const std::size_t column = last_feed == std::string_view::npos ? read.size() : read.size() - last_feed - 1;
-  return Failure{kind, lines + 1, column};
+Failure failure_at(FailureKind kind, std::string_view input, std::size_t at) {
+  const std::string_view before = input.substr(0, at);
+  const auto feeds = static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+  const std::size_t last_feed = before.rfind('\n');
+  const std::size_t line_start = last_feed == std::string_view::npos ? 0 : last_feed + 1;
+  const std::size_t stopped_on_byte = at < input.size() ? 1 : 0;
+  return Failure{kind, feeds + 1, at - line_start + stopped_on_byte};
 }
 
 }  // namespace tavolin_import::json

@@ -20,7 +20,8 @@ struct Failure {
   friend bool operator==(const Failure&, const Failure&) = default;
 };
 
-// The position of the reader after it consumed `consumed` bytes of `input` (the offending byte included).
-Failure failure_at(FailureKind kind, std::string_view input, std::size_t consumed);
+// The failure at input[at], or at the end of the input when `at` is input.size(). A line feed belongs to the
+// line it ends; the end of the input after a line feed is column 0 of the next line.
+Failure failure_at(FailureKind kind, std::string_view input, std::size_t at);
 
 }  // namespace tavolin_import::json

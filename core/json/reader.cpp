@@ -52,29 +52,28 @@ char32_t hex4(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-bool Reader::fail(FailureKind kind, std::size_t consumed) {
-  failure_ = failure_at(kind, input_, consumed);
+bool Reader::fail(FailureKind kind, std::size_t at) {
+  failure_ = failure_at(kind, input_, at);
   return false;
 }
 
 bool Reader::syntax_here() {
-  const auto offset = static_cast<std::size_t>(p_ - input_.data());
-  return fail(FailureKind::syntax, p_ < end_ ? offset + 1 : offset);
+  return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()));
 }
 
 bool Reader::wrong_kind() {
   skip_whitespace();
   const auto start = static_cast<std::size_t>(p_ - input_.data());
   if (!skip()) return false;
-  return fail(FailureKind::shape, start + 1);
+  return fail(FailureKind::shape, start);
 }
 
 bool Reader::repeated_member() {
-  return fail(FailureKind::shape, last_name_end_);
+  return fail(FailureKind::shape, last_name_end_ - 1);  // the closing quote
 }
 
 bool Reader::missing_member() {
-  return fail(FailureKind::shape, last_close_);
+  return fail(FailureKind::shape, last_close_ - 1);  // the closing brace
 }
 
 void Reader::skip_whitespace() {
@@ -148,8 +147,16 @@ bool Reader::raw_string(std::string_view& raw, bool& escaped) {
   return true;
 }
 
-// `raw` lies inside the input and its escapes are known to be well formed. A \u escape of half a surrogate
-// pair has no UTF-8 form, so a kept string holding one fails like any other ill-formed text.
+// A \u escape of half a surrogate pair has no UTF-8 form. In a kept string it fails like any other ill-formed
+// text; in a member name it stands as U+FFFD, since a name is only compared unless its object is kept.
+bool Reader::unpaired(std::size_t at, std::string& text) {
+  if (!decoding_name_) return fail(FailureKind::syntax, at);
+  text.append("\xEF\xBF\xBD");
+  if (!name_fault_) name_fault_ = at;
+  return true;
+}
+
+// `raw` lies inside the input and its escapes are known to be well formed.
 bool Reader::unescape(std::string_view raw, std::string_view& out) {
   std::string text;
   text.reserve(raw.size());
@@ -179,12 +186,15 @@ bool Reader::unescape(std::string_view raw, std::string_view& out) {
       case 'u': {
         char32_t code = hex4(raw, i + 1);
         i += 4;
-        const auto escape_end = static_cast<std::size_t>(raw.data() - input_.data()) + i + 1;
-        if (code >= 0xDC00 && code <= 0xDFFF) return fail(FailureKind::syntax, escape_end);
+        const auto last_digit = static_cast<std::size_t>(raw.data() - input_.data()) + i;
+        if (code >= 0xDC00 && code <= 0xDFFF) return unpaired(last_digit, text);
         if (code >= 0xD800 && code <= 0xDBFF) {
           const bool paired = i + 6 < raw.size() && raw[i + 1] == '\\' && raw[i + 2] == 'u';
           const char32_t low = paired ? hex4(raw, i + 3) : 0;
-          if (!paired || low < 0xDC00 || low > 0xDFFF) return fail(FailureKind::syntax, escape_end);
+          if (!paired || low < 0xDC00 || low > 0xDFFF) {
+            if (!unpaired(last_digit, text)) return false;
+            break;
+          }
           code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
           i += 6;
         }
@@ -205,7 +215,7 @@ bool Reader::unescape(std::string_view raw, std::string_view& out) {
 bool Reader::checked_utf8(std::string_view raw) {
   const std::size_t bad = first_invalid_utf8(raw);
   if (bad == raw.size()) return true;
-  return fail(FailureKind::syntax, static_cast<std::size_t>(raw.data() - input_.data()) + bad + 1);
+  return fail(FailureKind::syntax, static_cast<std::size_t>(raw.data() - input_.data()) + bad);
 }
 
 bool Reader::member_name(std::string_view& out) {
@@ -214,11 +224,26 @@ bool Reader::member_name(std::string_view& out) {
   if (!raw_string(raw, escaped)) return false;
   last_name_end_ = static_cast<std::size_t>(p_ - input_.data());
   last_name_raw_ = raw;
+  name_fault_.reset();
   if (!escaped) {
     out = raw;
     return true;
   }
-  return unescape(raw, out);
+  decoding_name_ = true;
+  const bool ok = unescape(raw, out);
+  decoding_name_ = false;
+  return ok;
+}
+
+// The last member name read is kept: it must be well-formed text, like any kept string.
+bool Reader::kept_name() {
+  const std::size_t bad = first_invalid_utf8(last_name_raw_);
+  const auto bad_at = static_cast<std::size_t>(last_name_raw_.data() - input_.data()) + bad;
+  if (bad < last_name_raw_.size() && (!name_fault_ || bad_at < *name_fault_)) {
+    return fail(FailureKind::syntax, bad_at);
+  }
+  if (name_fault_) return fail(FailureKind::syntax, *name_fault_);
+  return true;
 }
 
 bool Reader::string(std::string_view& out) {
@@ -301,7 +326,7 @@ bool Reader::number(Number* out) {
       if (exponent_start[-1] == '-') exponent = -exponent;
       power += exponent;
     }
-    if (power > 0) return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()));
+    if (power > 0) return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) - 1);
     fraction = 0;
   }
   *out = negative ? -fraction : fraction;
@@ -380,7 +405,7 @@ bool Reader::value_array(Value& out) {
 bool Reader::value_object(Value& out) {
   Object members;
   const bool ok = object([&](std::string_view name) {
-    if (!checked_utf8(last_name_raw_)) return false;
+    if (!kept_name()) return false;
     members.push_back(Member{name, Value()});
     return value(members.back().value);
   });

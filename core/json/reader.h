@@ -8,11 +8,14 @@
 // and where; the reader must not be used further.
 //
 // Strings that need no unescaping are returned as views into the input; unescaped strings live in the arena.
-// Kept strings (string(), value()) are checked to be UTF-8; skipped strings and member names are not.
+// Kept strings (string(), value(), names inside value()) are checked to be UTF-8; skipped strings and record
+// member names are not.
 // Arrays and objects nest at most 127 levels deep, counted from the top of the document, also where skipped.
 
 #include <cstddef>
 #include <memory_resource>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/json/failure.h"
@@ -63,7 +66,7 @@ class Reader {
 
  private:
   bool syntax_here();
-  bool fail(FailureKind kind, std::size_t consumed);
+  bool fail(FailureKind kind, std::size_t at);
   void skip_whitespace();
   char peek() const { return p_ < end_ ? *p_ : '\0'; }
   bool enter();
@@ -72,6 +75,8 @@ class Reader {
   bool member_name(std::string_view& out);
   bool raw_string(std::string_view& raw, bool& escaped);
   bool unescape(std::string_view raw, std::string_view& out);
+  bool unpaired(std::size_t at, std::string& text);
+  bool kept_name();
   bool checked_utf8(std::string_view raw);
   bool number(Number* out);
   bool literal(std::string_view word);
@@ -86,6 +91,8 @@ class Reader {
   std::size_t depth_ = 0;
   std::size_t last_name_end_ = 0;
   std::string_view last_name_raw_;
+  bool decoding_name_ = false;
+  std::optional<std::size_t> name_fault_;  // where the last name's first unpaired surrogate escape is
   std::size_t last_close_ = 0;
   Failure failure_{FailureKind::syntax, 1, 0};
 };

@@ -4,6 +4,7 @@
 # its client include the same generated header, so both sides carry the same values.
 
 set(TAVOLIN_CONTRACT_VERSION 1)
+set(TAVOLIN_INTERFACE_DIR ${PROJECT_BINARY_DIR}/generated/interface)  # where the real values' header goes
 set(TAVOLIN_OPERATIONS core_version resolve_address arc_folder_in_home read_arc_folder sidebar_file_extension
                        select_tabs_to_rest)
 set(TAVOLIN_SIGNATURE_core_version "core_version() -> text")

@@ -1,0 +1,68 @@
+// Many threads at once. Each test runs in a process of its own, so the first test's calls really are the
+// process's first calls into the library.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/client/compatibility.h"
+#include "core/client/core_client.h"
+
+namespace {
+
+constexpr int thread_count = 16;
+
+TEST(Concurrency, FirstCallsRaceForOneCompatibilityCheck) {
+  std::vector<std::string> answers(thread_count);
+  {
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < thread_count; ++i) {
+      threads.emplace_back(
+          [&answers, i] { answers[static_cast<std::size_t>(i)] = tavolin_client::arcFolderInHome(); });
+    }
+  }
+  for (const std::string& answer : answers) EXPECT_EQ(answer, "Library/Application Support/Arc");
+  EXPECT_EQ(tavolin_client::compatibility(), tavolin_client::Verdict::compatible);
+}
+
+TEST(Concurrency, ReadsOfDifferentFoldersAtOnce) {
+  namespace fs = std::filesystem;
+  char pattern[] = "/tmp/tavolin-concurrency-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const fs::path root = pattern;
+  const std::vector<std::string> fixtures = {"arc-home-profiles", "arc-multi-profile"};
+
+  // Each thread gets a folder of its own, a copy of one fixture, and reads it many times.
+  std::vector<fs::path> folders;
+  std::vector<tavolin_client::ArcSidebarExport> expected;
+  for (int i = 0; i < thread_count; ++i) {
+    const std::string& fixture = fixtures[static_cast<std::size_t>(i) % fixtures.size()];
+    folders.push_back(root / std::to_string(i));
+    fs::create_directory(folders.back());
+    fs::copy_file(fs::path(TAVOLIN_FIXTURES) / fixture / "StorableSidebar.json",
+                  folders.back() / "StorableSidebar.json");
+    expected.push_back(tavolin_client::readArcFolder((fs::path(TAVOLIN_FIXTURES) / fixture).string()));
+  }
+  std::vector<int> mismatches(thread_count, 0);
+  {
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < thread_count; ++i) {
+      threads.emplace_back([&, i] {
+        const auto at = static_cast<std::size_t>(i);
+        for (int round = 0; round < 5; ++round) {
+          if (tavolin_client::readArcFolder(folders[at].string()) != expected[at]) ++mismatches[at];
+        }
+      });
+    }
+  }
+  for (int i = 0; i < thread_count; ++i)
+    EXPECT_EQ(mismatches[static_cast<std::size_t>(i)], 0) << "thread " << i;
+  fs::remove_all(root);
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The six operations through the client and the real library: every value arrives as the core made it.
+
+#include "core/client/core_client.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/library/read_arc_folder.h"
+
+namespace {
+
+using tavolin_client::ArcSidebarError;
+
+TEST(CoreClient, ConstantOperations) {
+  EXPECT_EQ(tavolin_client::coreVersion(), "0.1.0");
+  EXPECT_EQ(tavolin_client::arcFolderInHome(), "Library/Application Support/Arc");
+  EXPECT_EQ(tavolin_client::sidebarFileExtension(), "json");
+}
+
+TEST(CoreClient, ResolveAddressCrossesBothCases) {
+  EXPECT_EQ(tavolin_client::resolveAddress("  bücher.example  "),
+            tavolin_client::ResolvedAddress(tavolin_client::Load{"https://bücher.example"}));
+  EXPECT_EQ(tavolin_client::resolveAddress("intranet"),
+            tavolin_client::ResolvedAddress(tavolin_client::NotAnAddress{}));
+}
+
+TEST(CoreClient, SelectTabsToRestCrossesLists) {
+  EXPECT_EQ(tavolin_client::selectTabsToRest({}, 0), std::vector<std::uint64_t>{});
+  const std::vector<tavolin_client::TabMemory> tabs = {{10, 100, 5}, {11, 100, 1}, {12, 100, 5}};
+  EXPECT_EQ(tavolin_client::selectTabsToRest(tabs, 150), (std::vector<std::uint64_t>{11, 10}));
+  EXPECT_EQ(tavolin_client::selectTabsToRest({{UINT64_MAX, UINT64_MAX, UINT64_MAX}}, 0),
+            std::vector<std::uint64_t>{UINT64_MAX});
+}
+
+TEST(CoreClient, ReadArcFolderGivesTheCoresExportUnchanged) {
+  for (const char* name : {"arc-home-profiles", "arc-multi-profile"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = std::string(TAVOLIN_FIXTURES) + "/" + name;
+    auto direct = tavolin_core::import::read_arc_folder(folder);
+    ASSERT_TRUE(direct.ok());
+    const auto& d = direct.value();
+    const auto crossed = tavolin_client::readArcFolder(folder);
+    EXPECT_EQ(crossed, (tavolin_client::ArcSidebarExport{d.spaces, d.pinnedTabs, d.folders, d.favorites,
+                                                         d.skipped, d.file}));
+  }
+}
+
+TEST(CoreClient, ReadArcFolderThrowsTheDeclaredErrors) {
+  struct Row {
+    const char* name;
+    std::string folder;
+    ArcSidebarError expected;
+  };
+  const std::string fixtures = TAVOLIN_FIXTURES;
+  const Row rows[] = {
+      {"missing folder", fixtures + "/no-such-folder", ArcSidebarError::noArcData()},
+      {"file as folder", fixtures + "/arc-home-profiles/StorableSidebar.json", ArcSidebarError::noArcData()},
+      {"folder holding the sidebar name", fixtures, ArcSidebarError::noArcData()},
+      {"NUL inside the text", std::string("/tmp\0/x", 7),
+       ArcSidebarError::notReadable("invalid input parameter")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    try {
+      tavolin_client::readArcFolder(row.folder);
+      ADD_FAILURE() << "read succeeded";
+    } catch (const ArcSidebarError& error) {
+      EXPECT_EQ(error, row.expected);
+      EXPECT_EQ(error.description(), row.expected.description());
+    }
+  }
+}
+
+}  // namespace

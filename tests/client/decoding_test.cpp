@@ -1,0 +1,153 @@
+// The client's decoding of what the library hands back, and the application-side records.
+
+#include "core/client/decoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unordered_set>
+
+#include "core/client/repaired_utf8.h"
+#include "core/library/wire.h"
+
+namespace {
+
+using tavolin_client::ArcSidebarError;
+using tavolin_client::CoreInternalError;
+using tavolin_core::wire::Encoder;
+
+tavolin_client::Bytes bytes_of(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// The message of the CoreInternalError the call throws, or "(no error)".
+template <class Call>
+std::string internal_error_of(Call&& call) {
+  try {
+    call();
+  } catch (const CoreInternalError& error) {
+    return error.message();
+  }
+  return "(no error)";
+}
+
+TEST(Decoding, ValuesThatDoNotDecodeAreInternalErrors) {
+  const std::string record = Encoder().u32(1).u32(2).u32(3).u32(4).u32(5).bytes("{}").take();
+  struct Row {
+    const char* name;
+    std::function<void()> decode;
+    const char* message;
+  };
+  const std::string prefix = "a value from the core does not decode: ";
+  const Row rows[] = {
+      {"record", [&] { tavolin_client::decodeArcSidebarExport(bytes_of(record)); }, nullptr},
+      {"record cut short", [&] { tavolin_client::decodeArcSidebarExport(bytes_of(record.substr(0, 21))); },
+       "value is shorter than announced"},
+      {"record with a byte left over",
+       [&] { tavolin_client::decodeArcSidebarExport(bytes_of(record + "!")); },
+       "bytes left over after the value"},
+      {"unknown error case",
+       [&] { tavolin_client::decodeArcSidebarError(bytes_of(Encoder().u32(4).take())); },
+       "unknown ArcSidebarError case"},
+      {"error case zero", [&] { tavolin_client::decodeArcSidebarError(bytes_of(Encoder().u32(0).take())); },
+       "unknown ArcSidebarError case"},
+      {"unknown address case",
+       [&] { tavolin_client::decodeResolvedAddress(bytes_of(Encoder().u32(3).take())); },
+       "unknown ResolvedAddress case"},
+      {"ids announcing more than they hold",
+       [&] { tavolin_client::decodeIds(bytes_of(Encoder().u32(3).u64(1).u64(2).take())); },
+       "value is shorter than announced"},
+      {"text longer than the buffer",
+       [&] { tavolin_client::decodeText(bytes_of(Encoder().u32(5).take() + "abc")); },
+       "value is shorter than announced"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(internal_error_of(row.decode), row.message ? prefix + row.message : "(no error)");
+  }
+}
+
+TEST(Decoding, DecodedValuesCarryEveryField) {
+  const auto exported = tavolin_client::decodeArcSidebarExport(
+      bytes_of(Encoder().u32(1).u32(2).u32(3).u32(4).u32(4294967295u).bytes(std::string("a\0b", 3)).take()));
+  EXPECT_EQ(exported, (tavolin_client::ArcSidebarExport{1, 2, 3, 4, 4294967295u, std::string("a\0b", 3)}));
+  EXPECT_EQ(tavolin_client::decodeResolvedAddress(bytes_of(Encoder().u32(1).text("http://x.test").take())),
+            tavolin_client::ResolvedAddress(tavolin_client::Load{"http://x.test"}));
+  EXPECT_EQ(tavolin_client::decodeResolvedAddress(bytes_of(Encoder().u32(2).take())),
+            tavolin_client::ResolvedAddress(tavolin_client::NotAnAddress{}));
+  EXPECT_EQ(tavolin_client::decodeIds(bytes_of(Encoder().u32(2).u64(9).u64(1ull << 63).take())),
+            (std::vector<std::uint64_t>{9, 1ull << 63}));
+  EXPECT_EQ(tavolin_client::decodeIds(bytes_of(Encoder().u32(0).take())), std::vector<std::uint64_t>{});
+}
+
+TEST(Decoding, OutcomeCodes) {
+  const std::string not_readable = Encoder().u32(2).text("permission denied").take();
+  EXPECT_NO_THROW(tavolin_client::checkOutcome(TAVOLIN_CORE_SUCCESS, {}, true));
+  try {
+    tavolin_client::checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(not_readable), true);
+    ADD_FAILURE() << "a declared error must be thrown";
+  } catch (const ArcSidebarError& error) {
+    EXPECT_EQ(error, ArcSidebarError::notReadable("permission denied"));
+  }
+  EXPECT_EQ(internal_error_of([&] {
+              tavolin_client::checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(not_readable), false);
+            }),
+            "a declared error from an operation that declares none");
+  EXPECT_EQ(internal_error_of([&] {
+              tavolin_client::checkOutcome(TAVOLIN_CORE_INTERNAL_FAILURE, bytes_of("boom \xFF"), true);
+            }),
+            "boom \xEF\xBF\xBD");
+  EXPECT_EQ(internal_error_of([&] { tavolin_client::checkOutcome(TAVOLIN_CORE_INTERNAL_FAILURE, {}, true); }),
+            "Unknown panic!");
+  EXPECT_EQ(internal_error_of([&] { tavolin_client::checkOutcome(-1, {}, true); }), "unknown call status -1");
+}
+
+TEST(RepairedUtf8, IllFormedSequencesBecomeReplacementCharacters) {
+  const std::string r = "\xEF\xBF\xBD";
+  struct Row {
+    const char* name;
+    std::string in;
+    std::string out;
+  };
+  const Row rows[] = {
+      {"ascii", "plain", "plain"},
+      {"well formed", "caf\xC3\xA9 \xF0\x9F\x8F\xA1", "caf\xC3\xA9 \xF0\x9F\x8F\xA1"},
+      {"lone continuation",
+       "a\x80"
+       "b",
+       "a" + r + "b"},
+      {"truncated at the end", "ab\xE2\x82", "ab" + r},
+      {"truncated before ascii", "\xE2\x82z", r + "z"},
+      {"overlong", "\xC0\xAF", r + r},
+      {"surrogate", "\xED\xA0\x80", r + r + r},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+      {"invalid lead", "\xFF", r},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(tavolin_client::repairedUtf8(row.in), row.out);
+  }
+}
+
+TEST(ArcSidebarError, DescriptionIsTheFullDebugRendering) {
+  EXPECT_STREQ(ArcSidebarError::noArcData().what(), "TavolinExporter.ArcSidebarError.NoArcData");
+  EXPECT_EQ(ArcSidebarError::notReadable("permission denied").description(),
+            "TavolinExporter.ArcSidebarError.NotReadable(reason: \"permission denied\")");
+  EXPECT_EQ(ArcSidebarError::unknownForm("not JSON (line 1, column 0)").description(),
+            "TavolinExporter.ArcSidebarError.UnknownForm(detail: \"not JSON (line 1, column 0)\")");
+  EXPECT_EQ(ArcSidebarError::unknownForm("a \"b\" \\").description(),
+            "TavolinExporter.ArcSidebarError.UnknownForm(detail: \"a \\\"b\\\" \\\\\")");
+}
+
+TEST(Records, EqualValuesHashAlike) {
+  const tavolin_client::ArcSidebarExport a{1, 2, 3, 4, 5, "{}"};
+  tavolin_client::ArcSidebarExport b = a;
+  EXPECT_EQ(std::hash<tavolin_client::ArcSidebarExport>{}(a),
+            std::hash<tavolin_client::ArcSidebarExport>{}(b));
+  b.skipped = 6;
+  EXPECT_NE(a, b);
+  std::unordered_set<tavolin_client::TabMemory> tabs{{1, 2, 3}, {1, 2, 3}, {3, 2, 1}};
+  EXPECT_EQ(tabs.size(), 2u);
+}
+
+}  // namespace
