@@ -18,6 +18,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,10 @@ struct Fault {
   // "same export": the outcome and the bytes of reading the file without any fault.
   std::string expected;
 };
+
+void PrintTo(const Fault& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class FaultTest : public testing::TestWithParam<Fault> {};
 

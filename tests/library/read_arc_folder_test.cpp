@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,10 @@ struct RealFolder {
   const char* expected;
 };
 
+void PrintTo(const RealFolder& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class RealFolderTest : public testing::TestWithParam<RealFolder> {};
 
 TEST_P(RealFolderTest, ExportsTheConvertedFileUnchanged) {
@@ -108,6 +113,10 @@ struct Condition {
   std::function<std::string(const TemporaryFolder&)> arrange;
   std::string expected;
 };
+
+void PrintTo(const Condition& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class ConditionTest : public testing::TestWithParam<Condition> {};
 
@@ -348,6 +357,10 @@ struct Fifo {
   const char* expected;
 };
 
+void PrintTo(const Fifo& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class FifoTest : public testing::TestWithParam<Fifo> {};
 
 // A named pipe in place of the sidebar file must not leave the read waiting for a writer or for data.
@@ -377,6 +390,10 @@ struct Errno {
   int error;
   const char* expected;
 };
+
+void PrintTo(const Errno& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class IoErrorTest : public testing::TestWithParam<Errno> {};
 

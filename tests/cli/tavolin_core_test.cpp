@@ -1,0 +1,467 @@
+// The tavolin-core program as scripts meet it: run as its own process, its standard output, standard error,
+// exit code and the files it leaves behind.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/library/read_arc_folder.h"
+#include "tests/library/temporary_folder.h"
+
+extern char** environ;
+
+namespace {
+
+using tavolin_test::file_bytes;
+using tavolin_test::TemporaryFolder;
+
+constexpr std::string_view tool = TAVOLIN_CORE_EXE;
+constexpr std::string_view fixtures = TAVOLIN_FIXTURES;
+constexpr std::string_view source_dir = TAVOLIN_SOURCE_DIR;
+
+struct Ran {
+  int exit = -1;  // the exit code, or minus the signal that ended the program
+  std::string out;
+  std::string err;
+};
+
+// Runs tavolin-core with these arguments, standard input empty, in `directory` when one is given.
+Ran run(const std::vector<std::string>& args, const std::optional<std::string>& directory = std::nullopt) {
+  int out[2];
+  int err[2];
+  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+  if (directory) posix_spawn_file_actions_addchdir_np(&actions, directory->c_str());
+
+  std::vector<std::string> words{std::string(tool)};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  pid_t child = 0;
+  const int spawned = ::posix_spawn(&child, words[0].c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  ::close(err[1]);
+  if (spawned != 0) throw std::runtime_error("cannot run " + words[0]);
+
+  // Both pipes are drained together so that neither can fill up and stall the program.
+  Ran result;
+  pollfd streams[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* into[2] = {&result.out, &result.err};
+  int open_streams = 2;
+  char buffer[65536];
+  while (open_streams > 0) {
+    if (::poll(streams, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      throw std::runtime_error("poll");
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (streams[i].fd < 0 || streams[i].revents == 0) continue;
+      const ssize_t count = ::read(streams[i].fd, buffer, sizeof buffer);
+      if (count > 0) {
+        into[i]->append(buffer, static_cast<std::size_t>(count));
+      } else if (count == 0 || errno != EINTR) {
+        ::close(streams[i].fd);
+        streams[i].fd = -1;
+        --open_streams;
+      }
+    }
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  return result;
+}
+
+// What the library itself exports for a folder: the bytes the program must hand on unchanged.
+std::string export_bytes(const std::string& folder) {
+  auto result = tavolin_core::import::read_arc_folder(folder);
+  if (!result) throw std::runtime_error("the library cannot read " + folder);
+  return std::move(result).value().file;
+}
+
+std::set<std::string> entries(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename());
+  return names;
+}
+
+template <class Row>
+std::string row_name(const testing::TestParamInfo<Row>& row) {
+  return row.param.name;
+}
+
+// Small sidebars for the summary's singular and plural forms.
+constexpr std::string_view empty_sidebar =
+    R"({"version": 1, "sidebar": {"containers": [{"spaces": [], "items": []}]}})";
+constexpr std::string_view one_of_each_sidebar = R"({"version": 1, "sidebar": {"containers": [{
+  "spaces": [{"title": "Solo", "containerIDs": ["pinned", "p"]}],
+  "items": [{"id": "p", "childrenIds": ["f"]},
+            {"id": "f", "title": "Folder", "data": {"list": {}}, "childrenIds": ["t"]},
+            {"id": "t", "data": {"tab": {"savedURL": "https://example.com/"}}}]}]}})";
+constexpr std::string_view one_favourite_sidebar = R"({"version": 1, "sidebar": {"containers": [{
+  "spaces": [{"title": "Solo"}],
+  "topAppsContainerIDs": [{"default": true}, "fav"],
+  "items": [{"id": "fav", "childrenIds": ["t"]},
+            {"id": "t", "data": {"tab": {"savedURL": "https://example.com/"}}}]}]}})";
+
+// A folder holding one of the real Arc files or the bundled sample, or a made-up sidebar written for the
+// test.
+struct Source {
+  std::string folder;
+  std::string_view document;  // written into a temporary folder when `folder` is empty
+};
+
+Source real(std::string_view name) {
+  return {std::string(fixtures) + "/" + std::string(name), {}};
+}
+Source sample() {
+  return {std::string(source_dir) + "/examples/arc-sample", {}};
+}
+Source made_up(std::string_view document) {
+  return {"", document};
+}
+
+std::string folder_of(const Source& source, const TemporaryFolder& temporary) {
+  if (!source.folder.empty()) return source.folder;
+  temporary.folder("arc");
+  temporary.write("arc/StorableSidebar.json", source.document);
+  return temporary / "arc";
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// read-arc-folder: the export on standard output or in a file, the counts on standard error.
+
+struct Counted {
+  const char* name;
+  Source source;
+  const char* counts;
+};
+
+void PrintTo(const Counted& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class ReadArcFolderTest : public testing::TestWithParam<Counted> {};
+
+TEST_P(ReadArcFolderTest, WritesTheExportToStandardOutput) {
+  const TemporaryFolder temporary;
+  const std::string folder = folder_of(GetParam().source, temporary);
+  const Ran ran = run({"read-arc-folder", folder});
+  EXPECT_EQ(ran.exit, 0);
+  EXPECT_EQ(ran.err, std::string(GetParam().counts) + "\n");
+  EXPECT_TRUE(ran.out == export_bytes(folder)) << "standard output is not the export";
+}
+
+TEST_P(ReadArcFolderTest, WritesTheExportToTheNamedFile) {
+  const TemporaryFolder temporary;
+  const std::string folder = folder_of(GetParam().source, temporary);
+  const std::string file = temporary / "out.json";
+  for (const auto& args : {std::vector<std::string>{"read-arc-folder", folder, "-o", file},
+                           std::vector<std::string>{"read-arc-folder", "-o", file, folder}}) {
+    SCOPED_TRACE(args[2]);
+    // A longer file already there is replaced whole, not overwritten at its start.
+    temporary.write("out.json", std::string(export_bytes(folder).size() + 100, 'x'));
+    const Ran ran = run(args);
+    EXPECT_EQ(ran.exit, 0);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(ran.err, std::string(GetParam().counts) + "\n");
+    EXPECT_TRUE(file_bytes(file) == export_bytes(folder)) << "the file is not the export";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ReadArcFolderTest,
+    testing::Values(Counted{"home_profiles", real("arc-home-profiles"),
+                            "spaces 2, pinnedTabs 8, folders 8, favorites 1, skipped 0"},
+                    Counted{"multi_profile", real("arc-multi-profile"),
+                            "spaces 6, pinnedTabs 59, folders 23, favorites 23, skipped 1"},
+                    Counted{"bundled_sample", sample(),
+                            "spaces 3, pinnedTabs 9, folders 4, favorites 3, skipped 2"},
+                    Counted{"empty_sidebar", made_up(empty_sidebar),
+                            "spaces 0, pinnedTabs 0, folders 0, favorites 0, skipped 0"}),
+    row_name<Counted>);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Refusals: the exit code and the one line on standard error; nothing on standard output, no file written.
+
+struct Refusal {
+  const char* name;
+  std::function<std::string(const TemporaryFolder&)> arrange;  // gives the folder operand
+  int exit;
+  const char* err;
+};
+
+void PrintTo(const Refusal& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class RefusalTest : public testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusalTest, ReportsTheErrorAndWritesNothing) {
+  const Refusal& row = GetParam();
+  for (const char* command : {"read-arc-folder", "export"}) {
+    SCOPED_TRACE(command);
+    const TemporaryFolder temporary;
+    const std::string folder = row.arrange(temporary);
+    const auto before = entries(temporary.path());
+    const Ran to_stdout = run({command, folder}, temporary.path());
+    EXPECT_EQ(to_stdout.exit, row.exit);
+    EXPECT_EQ(to_stdout.err, row.err);
+    EXPECT_EQ(to_stdout.out, "");
+    const Ran to_file = run({command, folder, "-o", temporary / "out.json"}, temporary.path());
+    EXPECT_EQ(to_file.exit, row.exit);
+    EXPECT_EQ(to_file.err, row.err);
+    EXPECT_EQ(to_file.out, "");
+    EXPECT_EQ(entries(temporary.path()), before) << "a refused read left a file behind";
+  }
+}
+
+const std::vector<Refusal> refusals = {
+    {"no_sidebar_file", [](const TemporaryFolder& t) { return t.folder("arc"); }, 3, "NoArcData\n"},
+    {"missing_folder", [](const TemporaryFolder& t) { return t / "absent"; }, 3, "NoArcData\n"},
+    {"sidebar_file_is_a_folder",
+     [](const TemporaryFolder& t) {
+       t.folder("arc/StorableSidebar.json");
+       return t / "arc";
+     },
+     4, "NotReadable: is a directory\n"},
+    {"empty_sidebar_file",
+     [](const TemporaryFolder& t) {
+       t.folder("arc");
+       t.write("arc/StorableSidebar.json", "");
+       return t / "arc";
+     },
+     5, "UnknownForm: not JSON (line 1, column 0)\n"},
+    {"over_64_MB",
+     [](const TemporaryFolder& t) {
+       t.folder("arc");
+       t.sparse("arc/StorableSidebar.json", 67'108'865);
+       return t / "arc";
+     },
+     5, "UnknownForm: over 64 MB\n"}};
+
+INSTANTIATE_TEST_SUITE_P(Errors, RefusalTest, testing::ValuesIn(refusals), row_name<Refusal>);
+
+struct Usage {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const Usage& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class UsageTest : public testing::TestWithParam<Usage> {};
+
+// Every misuse gives exit 2 and the same usage text, which starts with the read-arc-folder form.
+TEST_P(UsageTest, RefusesWithTheUsageText) {
+  const Ran bare = run({});
+  const Ran ran = run(GetParam().args);
+  EXPECT_EQ(ran.exit, 2);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_TRUE(ran.err.starts_with("usage: tavolin-core read-arc-folder FOLDER [-o FILE]\n")) << ran.err;
+  EXPECT_EQ(ran.err, bare.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Misuse, UsageTest,
+                         testing::Values(Usage{"no_command", {}}, Usage{"unknown_command", {"read", "x"}},
+                                         Usage{"folder_missing", {"read-arc-folder"}},
+                                         Usage{"only_an_output", {"read-arc-folder", "-o", "out.json"}},
+                                         Usage{"two_folders", {"read-arc-folder", "a", "b"}},
+                                         Usage{"output_without_file", {"read-arc-folder", "a", "-o"}},
+                                         Usage{"two_outputs", {"read-arc-folder", "a", "-o", "x", "-o", "y"}},
+                                         Usage{"unknown_option", {"read-arc-folder", "--output", "x", "a"}},
+                                         Usage{"export_two_folders", {"export", "a", "b"}},
+                                         Usage{"export_unknown_option", {"export", "-f", "a"}},
+                                         Usage{"version_with_operand", {"version", "x"}},
+                                         Usage{"extension_with_operand", {"sidebar-file-extension", "json"}}),
+                         row_name<Usage>);
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TEST(Constants, PrintTheirValueOnALine) {
+  const struct {
+    const char* command;
+    const char* out;
+  } rows[] = {{"version", "0.1.0\n"},
+              {"arc-folder-in-home", "Library/Application Support/Arc\n"},
+              {"sidebar-file-extension", "json\n"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.command);
+    const Ran ran = run({row.command});
+    EXPECT_EQ(ran.exit, 0);
+    EXPECT_EQ(ran.out, row.out);
+    EXPECT_EQ(ran.err, "");
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// export: the user's export without the window, written atomically, with the window's summary.
+
+struct Summarised {
+  const char* name;
+  Source source;
+  const char* summary;
+};
+
+void PrintTo(const Summarised& row, std::ostream* out) {
+  *out << row.name;
+}
+
+class ExportTest : public testing::TestWithParam<Summarised> {};
+
+TEST_P(ExportTest, WritesTheFileAndPrintsTheSummary) {
+  const TemporaryFolder temporary;
+  const std::string folder = folder_of(GetParam().source, temporary);
+  temporary.folder("saved");
+  const std::string file = temporary / "saved/Arc export.json";
+  const Ran ran = run({"export", folder, "-o", file});
+  EXPECT_EQ(ran.exit, 0);
+  EXPECT_EQ(ran.out, std::string(GetParam().summary) + "\n");
+  EXPECT_EQ(ran.err, "");
+  EXPECT_EQ(entries(temporary / "saved"), std::set<std::string>{"Arc export.json"});
+  EXPECT_TRUE(file_bytes(file) == export_bytes(folder)) << "the file is not the export";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, ExportTest,
+    testing::Values(
+        // Favourites count as pinned tabs.
+        Summarised{"home_profiles", real("arc-home-profiles"),
+                   "Found 2 Arc Spaces, 9 pinned tabs and 8 folders."},
+        Summarised{"multi_profile", real("arc-multi-profile"),
+                   "Found 6 Arc Spaces, 82 pinned tabs and 23 folders."},
+        Summarised{"bundled_sample", sample(), "Found 3 Arc Spaces, 12 pinned tabs and 4 folders."},
+        Summarised{"one_of_each", made_up(one_of_each_sidebar),
+                   "Found 1 Arc Space, 1 pinned tab and 1 folder."},
+        Summarised{"one_favourite", made_up(one_favourite_sidebar),
+                   "Found 1 Arc Space, 1 pinned tab and 0 folders."},
+        Summarised{"nothing", made_up(empty_sidebar), "Found 0 Arc Spaces, 0 pinned tabs and 0 folders."}),
+    row_name<Summarised>);
+
+TEST(Export, ReplacesAnExistingFileWhole) {
+  const TemporaryFolder temporary;
+  const std::string folder = std::string(fixtures) + "/arc-home-profiles";
+  const std::string file = temporary.write("out.json", std::string(export_bytes(folder).size() + 100, 'x'));
+  const Ran ran = run({"export", folder, "-o", file});
+  EXPECT_EQ(ran.exit, 0) << ran.err;
+  EXPECT_TRUE(file_bytes(file) == export_bytes(folder)) << "the file is not the export";
+  EXPECT_EQ(entries(temporary.path()), std::set<std::string>{"out.json"});
+}
+
+// When the file cannot be written, the program says so, fails with exit 1 and leaves no temporary file
+// behind.
+TEST(Export, FailedWriteLeavesNothingBehind) {
+  const std::string folder = std::string(fixtures) + "/arc-home-profiles";
+  const struct {
+    const char* name;
+    const char* target;  // inside the temporary folder
+    const char* why;
+  } rows[] = {
+      {"into a missing folder", "missing/out.json", "No such file or directory"},
+      // The temporary file is written first; only putting it in place fails.
+      {"onto a folder", "taken", "Is a directory"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TemporaryFolder temporary;
+    temporary.folder("taken");
+    const std::string target = temporary / row.target;
+    const Ran ran = run({"export", folder, "-o", target});
+    EXPECT_EQ(ran.exit, 1);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(ran.err, "tavolin-core: cannot write " + target + ": " + row.why + "\n");
+    EXPECT_EQ(entries(temporary.path()), std::set<std::string>{"taken"});
+    EXPECT_TRUE(entries(temporary / "taken").empty());
+  }
+}
+
+TEST(ReadArcFolder, FailedWriteIsReportedWithoutCounts) {
+  const TemporaryFolder temporary;
+  const std::string folder = std::string(fixtures) + "/arc-home-profiles";
+  const std::string target = temporary / "missing/out.json";
+  const Ran ran = run({"read-arc-folder", folder, "-o", target});
+  EXPECT_EQ(ran.exit, 1);
+  EXPECT_EQ(ran.out, "");
+  EXPECT_EQ(ran.err, "tavolin-core: cannot write " + target + ": No such file or directory\n");
+  EXPECT_TRUE(entries(temporary.path()).empty());
+}
+
+std::string todays_name() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  char name[64];
+  std::snprintf(name, sizeof name, "Arc export %04d-%02d-%02d.json", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday);
+  return name;
+}
+
+TEST(Export, WithoutOutputWritesTheSuggestedNameInTheCurrentFolder) {
+  const TemporaryFolder temporary;
+  const std::string folder = std::string(fixtures) + "/arc-home-profiles";
+  const std::string before = todays_name();
+  const Ran ran = run({"export", folder}, temporary.path());
+  const std::string after = todays_name();  // the run may cross midnight
+  EXPECT_EQ(ran.exit, 0) << ran.err;
+  EXPECT_EQ(ran.out, "Found 2 Arc Spaces, 9 pinned tabs and 8 folders.\n");
+  const auto written = entries(temporary.path());
+  ASSERT_EQ(written.size(), 1u);
+  const std::string name = *written.begin();
+  EXPECT_TRUE(name == before || name == after) << name;
+  EXPECT_TRUE(file_bytes(temporary / name) == export_bytes(folder)) << "the file is not the export";
+}
+
+TEST(Export, WithoutFolderReadsArcsFolderInTheRealHomeFolder) {
+  const passwd* user = ::getpwuid(::getuid());
+  ASSERT_NE(user, nullptr);
+  const std::string arc = std::string(user->pw_dir) + "/Library/Application Support/Arc";
+  if (std::filesystem::exists(arc + "/StorableSidebar.json"))
+    GTEST_SKIP() << "this user has Arc data at " << arc;
+  const TemporaryFolder temporary;
+  // $HOME points at real Arc data; the user database's home folder still decides.
+  temporary.folder("Library/Application Support/Arc");
+  temporary.write("Library/Application Support/Arc/StorableSidebar.json", empty_sidebar);
+  const char* previous = std::getenv("HOME");
+  const std::optional<std::string> saved =
+      previous != nullptr ? std::optional<std::string>(previous) : std::nullopt;
+  ::setenv("HOME", temporary.path().c_str(), 1);
+  const Ran ran = run({"export"}, temporary.path());
+  if (saved) {
+    ::setenv("HOME", saved->c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  EXPECT_EQ(ran.exit, 3);
+  EXPECT_EQ(ran.err, "NoArcData\n");
+  EXPECT_EQ(ran.out, "");
+}
+
+}  // namespace
