@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev libsimdjson-dev
   clang libclang-rt-14-dev
   libicu-dev
+  time
 )
 
 missing=()

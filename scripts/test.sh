@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the optimised build, then the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the fuzz targets over their seed corpus.
+# Builds everything and runs every test: the optimised build; the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer; the concurrency tests under ThreadSanitizer; the fuzz targets over their corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
-for preset in release sanitize; do
+for preset in release sanitize tsan; do
+  echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
 
+echo "== fuzz corpus"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 for target in build/fuzz/fuzz/fuzz_*; do

@@ -406,8 +406,9 @@ bool Reader::value_object(Value& out) {
   Object members;
   const bool ok = object([&](std::string_view name) {
     if (!kept_name()) return false;
-    members.push_back(Member{name, Value()});
-    return value(members.back().value);
+    Member& member = members.emplace_back();
+    member.key = name;
+    return value(member.value);
   });
   if (!ok) return false;
   out = normalised(std::move(members));
