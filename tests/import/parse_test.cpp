@@ -139,9 +139,10 @@ INSTANTIATE_TEST_SUITE_P(PinnedSection, Converts, ::testing::ValuesIn(pinned_sec
 std::vector<Conversion> section_references() {
   return {
       {"two_spaces_share_a_pinned_container",
-       sidebar(join({pinning("p"), pinning("p")}), join({container("p", {"t"}), tab("t", a_url)})),
-       R"(space 0 [tab "" https://a.example/]; space 0 [])",
-       {.spaces = 2, .pinned_tabs = 1, .skipped = 1}},
+       sidebar(join({pinning("p"), pinning("p")}),
+               join({container("p", {"t", "u"}), tab("t", a_url), tab("u", b_url)})),
+       R"(space 0 [tab "" https://a.example/, tab "" https://b.example/]; space 0 [])",
+       {.spaces = 2, .pinned_tabs = 2, .skipped = 1}},
       {"unknown_pinned_container",
        sidebar(pinning("nowhere"), ""),
        "space 0 []",
