@@ -44,11 +44,6 @@ namespace tavolin_fuzz {
 
 namespace json = tavolin_import::json;
 
-// The reader reports a stop on a line feed byte as column 0 of the next line, though that byte ends the line
-// before it (saved as fuzz/regressions/json-stop-on-line-feed.json). While that stands, column 0 is let
-// through right after a line feed; set this to false once the reader counts the line feed with its own line.
-inline constexpr bool tolerate_line_feed_on_next_line = true;
-
 enum class Agreement { same, explained, differ };
 
 struct Outcome {
@@ -299,7 +294,7 @@ inline bool position_fits(std::string_view text, const json::Failure& failure) {
     line_start = feed + 1;
   }
   if (failure.column == 0) {
-    return line_start == text.size() || (tolerate_line_feed_on_next_line && line_start > 0);
+    return line_start == text.size();
   }
   if (failure.column > text.size() - line_start) return false;
   const std::size_t feed = text.find('\n', line_start);

@@ -195,19 +195,21 @@ TEST_P(PositionFits, OrNot) {
   EXPECT_EQ(position_fits(row.text, failure), row.fits);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, PositionFits,
-    ::testing::Values(
-        Position{"empty_text_start", "", 1, 0, true}, Position{"empty_text_column_1", "", 1, 1, false},
-        Position{"line_0", "abc", 0, 1, false}, Position{"last_byte", "abc", 1, 3, true},
-        Position{"past_the_end", "abc", 1, 4, false}, Position{"column_0_inside_line", "abc", 1, 0, false},
-        Position{"missing_line", "abc", 2, 1, false}, Position{"on_the_line_feed", "ab\ncd", 1, 3, true},
-        Position{"beyond_the_line_feed", "ab\ncd", 1, 4, false},
-        Position{"second_line", "ab\ncd", 2, 2, true},
-        Position{"second_line_past_the_end", "ab\ncd", 2, 3, false},
-        Position{"after_final_line_feed", "ab\n", 2, 0, true},
-        Position{"column_0_of_a_line_with_bytes", "ab\ncd", 2, 0, tolerate_line_feed_on_next_line}),
-    row_name<Position>);
+INSTANTIATE_TEST_SUITE_P(Rows, PositionFits,
+                         ::testing::Values(Position{"empty_text_start", "", 1, 0, true},
+                                           Position{"empty_text_column_1", "", 1, 1, false},
+                                           Position{"line_0", "abc", 0, 1, false},
+                                           Position{"last_byte", "abc", 1, 3, true},
+                                           Position{"past_the_end", "abc", 1, 4, false},
+                                           Position{"column_0_inside_line", "abc", 1, 0, false},
+                                           Position{"missing_line", "abc", 2, 1, false},
+                                           Position{"on_the_line_feed", "ab\ncd", 1, 3, true},
+                                           Position{"beyond_the_line_feed", "ab\ncd", 1, 4, false},
+                                           Position{"second_line", "ab\ncd", 2, 2, true},
+                                           Position{"second_line_past_the_end", "ab\ncd", 2, 3, false},
+                                           Position{"after_final_line_feed", "ab\n", 2, 0, true},
+                                           Position{"column_0_of_a_line_with_bytes", "ab\ncd", 2, 0, false}),
+                         row_name<Position>);
 
 }  // namespace
 }  // namespace tavolin_fuzz
