@@ -24,7 +24,7 @@ std::string id(char prefix, int i) {
   return prefix + std::to_string(i);
 }
 
-// Items c0 … c<length−1>, each without data and listing the next one.
+// Items c0 … c<length−1>, each listing the next one, with `data` (a JSON member, or nothing) in each.
 std::string chain(int length, std::string_view data) {
   std::string items;
   for (int i = 0; i < length; ++i) {
@@ -37,7 +37,7 @@ std::string chain(int length, std::string_view data) {
 }
 
 // Layers 0 … layers−1 of two items a<i> and b<i>, each listing both items of the next layer: 2·layers items,
-// but 2^layers paths from the top.
+// but 2^layers paths from the top. `data` as for chain().
 std::string shared_layers(int layers, std::string_view data) {
   std::string items;
   for (int i = 0; i < layers; ++i) {
