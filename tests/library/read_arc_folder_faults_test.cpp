@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "core/library/read_arc_folder.h"
+#include "tests/library/child_process.h"
 #include "tests/library/open_descriptors.h"
 #include "tests/library/outcome_text.h"
 #include "tests/library/temporary_folder.h"
@@ -188,20 +189,25 @@ TEST_P(FaultTest, GivesItsOutcome) {
 
   Script script;
   row.script(script, real_size);
-  const std::size_t descriptors_before = open_descriptors();
-  const Marked mark(temporary.path(), script);
-  const auto result = read_arc_folder(temporary.path());
-  EXPECT_EQ(open_descriptors(), descriptors_before) << "the sidebar file was left open";
-  ASSERT_GE(mark.script().opens, 1) << "the marked file was never opened";
-
+  // In a child, so that a read that corrupts memory fails this test alone and the folder is still removed.
+  const auto outcome = tavolin_test::run_in_child([&] {
+    const std::size_t descriptors_before = open_descriptors();
+    const Marked mark(temporary.path(), script);
+    const auto result = read_arc_folder(temporary.path());
+    std::string report = outcome_text(result);
+    if (result && unfaulted && !(result.value().file == unfaulted.value().file)) {
+      report += " [the export differs from an undisturbed read]";
+    }
+    if (open_descriptors() != descriptors_before) report += " [the sidebar file was left open]";
+    if (mark.script().opens == 0) report += " [the marked file was never opened]";
+    return report;
+  });
+  ASSERT_TRUE(outcome.finished) << "the read did not finish";
   if (row.expected == "same export") {
     ASSERT_TRUE(unfaulted) << outcome_text(unfaulted);
-    EXPECT_EQ(outcome_text(result), outcome_text(unfaulted));
-    ASSERT_TRUE(result);
-    EXPECT_TRUE(result.value().file == unfaulted.value().file)
-        << "the export differs from an undisturbed read";
+    EXPECT_EQ(outcome.report, outcome_text(unfaulted));
   } else {
-    EXPECT_EQ(outcome_text(result), row.expected);
+    EXPECT_EQ(outcome.report, row.expected);
   }
 }
 
