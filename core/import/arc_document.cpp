@@ -158,7 +158,9 @@ bool id_or(Context& c, IdOr<T>& out, ReadRecord&& read) {
     return true;
   }
   if (next != '{') return c.reader.wrong_kind();
-  return read(out.template emplace<Object<T>>().record);
+  auto& object = out.template emplace<Object<T>>();
+  object.record = std::make_unique<T>();
+  return read(*object.record);
 }
 
 bool container(Context& c, Container& out) {

@@ -8,6 +8,7 @@
 // failure.
 
 #include <cstdint>
+#include <memory>
 #include <memory_resource>
 #include <optional>
 #include <span>
@@ -56,9 +57,10 @@ struct ArcSpace {
 struct Id {
   std::string_view id;
 };
+// The record lives out of line, so that the bare ids beside it in a list take only a pointer's room.
 template <class T>
 struct Object {
-  T record;
+  std::unique_ptr<T> record;
 };
 template <class T>
 using IdOr = std::variant<Id, Object<T>>;

@@ -43,7 +43,7 @@ std::vector<const T*> objects(const std::vector<IdOr<T>>& list) {
   std::vector<const T*> records;
   records.reserve(list.size());
   for (const auto& element : list) {
-    if (const auto* object = std::get_if<Object<T>>(&element)) records.push_back(&object->record);
+    if (const auto* object = std::get_if<Object<T>>(&element)) records.push_back(object->record.get());
   }
   return records;
 }

@@ -76,10 +76,6 @@ bool Reader::missing_member() {
   return fail(FailureKind::shape, last_close_ - 1);  // the closing brace
 }
 
-void Reader::skip_whitespace() {
-  while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
-}
-
 bool Reader::enter() {
   if (++depth_ > max_depth) return syntax_here();
   return true;

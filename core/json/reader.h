@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "core/json/failure.h"
+#include "core/json/scan.h"
 #include "core/json/value.h"
 
 namespace tavolin_import::json {
@@ -67,7 +68,7 @@ class Reader {
  private:
   bool syntax_here();
   bool fail(FailureKind kind, std::size_t at);
-  void skip_whitespace();
+  void skip_whitespace() { p_ = scan::whitespace_end(p_, end_); }
   char peek() const { return p_ < end_ ? *p_ : '\0'; }
   bool enter();
   void leave() { --depth_; }

@@ -37,6 +37,32 @@ inline const char* string_special(const char* p, const char* end) {
   return p;
 }
 
+inline bool is_whitespace(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// The first byte in [p, end) that is not JSON whitespace, or end. Arc indents deeply, so runs are long.
+inline const char* whitespace_end(const char* p, const char* end) {
+  if (p == end || !is_whitespace(*p)) return p;
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i feed = _mm_set1_epi8('\n');
+  const __m128i ret = _mm_set1_epi8('\r');
+  const __m128i tab = _mm_set1_epi8('\t');
+  while (end - p >= 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i blank =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, space), _mm_cmpeq_epi8(block, feed)),
+                     _mm_or_si128(_mm_cmpeq_epi8(block, ret), _mm_cmpeq_epi8(block, tab)));
+    const auto others = ~static_cast<unsigned>(_mm_movemask_epi8(blank)) & 0xFFFFu;
+    if (others != 0) return p + __builtin_ctz(others);
+    p += 16;
+  }
+#endif
+  while (p < end && is_whitespace(*p)) ++p;
+  return p;
+}
+
 // The first byte at or above 0x80 in [p, end), or end.
 inline const char* non_ascii(const char* p, const char* end) {
 #if defined(__SSE2__)

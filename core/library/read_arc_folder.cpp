@@ -84,8 +84,9 @@ std::optional<ArcSidebarError> read_whole(int descriptor, std::size_t reported_s
       } else {
         count = read_some(probe, std::min(sizeof probe, read_cap - bytes.size));
         if (count > 0) {
-          bytes.grow_to(std::min(read_cap, std::max(bytes.capacity * 2, sizeof probe)));
-          std::memcpy(bytes.data.get() + bytes.size, probe, static_cast<std::size_t>(count));
+          const auto arrived = static_cast<std::size_t>(count);
+          bytes.grow_to(std::min(read_cap, std::max({bytes.capacity * 2, bytes.size + arrived, sizeof probe})));
+          std::memcpy(bytes.data.get() + bytes.size, probe, arrived);
         }
       }
       if (count == 0) break;

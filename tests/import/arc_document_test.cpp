@@ -304,11 +304,11 @@ TEST(ArcDocumentRoot, IdsAndRecordsInPlaceKeepTheirOrder) {
   ASSERT_TRUE(std::holds_alternative<Id>(spaces[0]));
   EXPECT_EQ(std::get<Id>(spaces[0]).id, "s1");
   ASSERT_TRUE(std::holds_alternative<Object<ArcSpace>>(spaces[1]));
-  EXPECT_EQ(std::get<Object<ArcSpace>>(spaces[1]).record.title, "A");
+  EXPECT_EQ(std::get<Object<ArcSpace>>(spaces[1]).record->title, "A");
   ASSERT_TRUE(std::holds_alternative<Id>(spaces[2]));
   EXPECT_EQ(std::get<Id>(spaces[2]).id, "s2");
   ASSERT_TRUE(std::holds_alternative<Object<ArcSpace>>(spaces[3]));
-  EXPECT_FALSE(std::get<Object<ArcSpace>>(spaces[3]).record.title.has_value());
+  EXPECT_FALSE(std::get<Object<ArcSpace>>(spaces[3]).record->title.has_value());
 }
 
 TEST(ArcDocumentRoot, PresenceFlags) {
@@ -336,7 +336,8 @@ TEST(ArcDocumentRoot, PresenceFlags) {
     std::pmr::monotonic_buffer_resource arena;
     const auto root = read_root(bytes, arena);
     ASSERT_TRUE(root) << outcome(root);
-    const auto& item = std::get<Object<ArcItem>>(root.value().sidebar->containers->at(0).items->at(0)).record;
+    const auto& item =
+        *std::get<Object<ArcItem>>(root.value().sidebar->containers->at(0).items->at(0)).record;
     ASSERT_TRUE(item.data.has_value());
     EXPECT_EQ(item.data->list, row.list);
     EXPECT_EQ(item.data->split_view, row.split_view);
@@ -350,7 +351,7 @@ TEST(ArcDocumentRoot, PlainStringsAreViewsIntoTheDocument) {
   std::pmr::monotonic_buffer_resource arena;
   const auto root = read_root(bytes, arena);
   ASSERT_TRUE(root) << outcome(root);
-  const auto& item = std::get<Object<ArcItem>>(root.value().sidebar->containers->at(0).items->at(0)).record;
+  const auto& item = *std::get<Object<ArcItem>>(root.value().sidebar->containers->at(0).items->at(0)).record;
   const auto inside = [&](std::string_view part) {
     const std::less_equal<const char*> not_after;
     return not_after(bytes.data(), part.data()) &&
