@@ -134,15 +134,16 @@ inline bool number_beyond_range(std::string_view token) {
 }  // namespace detail
 
 // The text with each integer that fits neither 64-bit kind written as a fraction, so that simdjson reads it
-// as we do. Strings are left as they are. Meant for texts our reader accepted; `changed` tells if anything
-// was.
-inline std::string integers_as_fractions(std::string_view text, bool& changed) {
+// as we do; with `minus_zero_too`, "-0" as well (simdjson's integer 0 cannot be told from "0"). Strings are
+// left as they are. Meant for texts our reader accepted; `changed` tells if anything was rewritten.
+inline std::string integers_as_fractions(std::string_view text, bool& changed, bool minus_zero_too = false) {
   std::string out;
   out.reserve(text.size() + 16);
   changed = false;
   detail::number_tokens(text, [&](std::string_view piece, bool is_number) {
     out.append(piece);
-    if (is_number && detail::is_plain_integer(piece) && detail::beyond_64_bits(piece)) {
+    if (is_number && detail::is_plain_integer(piece) &&
+        (detail::beyond_64_bits(piece) || (minus_zero_too && piece == "-0"))) {
       out.append(".0");
       changed = true;
     }

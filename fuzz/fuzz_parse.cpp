@@ -31,6 +31,7 @@
 #include "core/json/value.h"
 #include "fuzz/differential.h"
 #include "fuzz/export_check.h"
+#include "fuzz/reference_import.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ void check_refusal(std::string_view input, const arc::ArcError& error, bool skip
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static simdjson::dom::parser parser;
+  static simdjson::dom::parser reference_parser;  // its tree must not replace `tree` below
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   const auto result = arc::parse(input);
@@ -180,6 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string padded_input(input);
     padded_input.append(" \n\t\r");
     require(same(result, arc::parse(padded_input)), "whitespace after the document changed the answer");
+  }
+  if (const auto disagreement = tavolin_fuzz::import_disagreement(
+          result, tavolin_fuzz::reference_import(input, reference_parser))) {
+    fault("parse and the reference import disagree: " + *disagreement);
   }
   if (!result.ok()) {
     check_refusal(input, result.error(), skip_ok, skipper.failure(), refusal, tree);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/differential/mutator.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -236,158 +238,8 @@ TEST_P(ReadsLikeSimdjson, WithThisVerdict) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, ReadsLikeSimdjson, ::testing::ValuesIn(documents()), row_name<Document>);
 
-// Seeded mutation of the fuzzer's seeds. std::mt19937's output is fixed by the standard, and only its raw
-// output is used (the distributions are not), so every platform makes the same documents.
-class Mutator {
- public:
-  explicit Mutator(std::vector<std::string> seeds) : seeds_(std::move(seeds)) {}
-
-  std::string next() {
-    std::string text = seeds_[below(seeds_.size())];
-    const std::size_t edits = 1 + below(2);
-    for (std::size_t i = 0; i < edits; ++i) mutate(text);
-    return text;
-  }
-
- private:
-  std::size_t below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(engine_() % n); }
-
-  // A random position of one of `bytes` in the text, or npos when there is none.
-  std::size_t some(const std::string& text, std::string_view bytes) {
-    std::vector<std::size_t> found;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (bytes.find(text[i]) != std::string_view::npos) found.push_back(i);
-    }
-    return found.empty() ? std::string::npos : found[below(found.size())];
-  }
-
-  void mutate(std::string& text) {
-    static constexpr std::string_view bytes =
-        "\x00\x01\x1f \x7f\x80\xbf\xc0\xc1\xc2\xdf\xe0\xed\xef\xf0\xf4\xf5\xff\"\\{}[],:-+.0129eEu\n\t\r\f"sv;
-    static constexpr std::string_view pieces[] = {R"(\u0000)",
-                                                  R"(\ud800)",
-                                                  R"(\udc00)",
-                                                  R"(\ud83d\ude00)",
-                                                  "-0",
-                                                  "1e309",
-                                                  "18446744073709551616",
-                                                  "[",
-                                                  "]",
-                                                  "{}",
-                                                  ",",
-                                                  "\"",
-                                                  ":",
-                                                  "null",
-                                                  "\xef\xbb\xbf",
-                                                  "\xf4\x90\x80\x80",
-                                                  "\xed\xa0\x80",
-                                                  "\xc0\x80",
-                                                  R"("k":1,)"};
-    // Pieces that keep a string well formed, and numbers that keep a number well formed: these mutants mostly
-    // stay JSON, so that values get compared and not only refusals.
-    static constexpr std::string_view in_string[] = {
-        R"(\u00e9)", R"(\ud83d\ude00)", R"(\uDBFF\uDFFF)", R"(\u0000)",        R"(\/)",        R"(\\)",
-        R"(\")",     "\xc3\xa9",        "\xe2\x82\xac",    "\xf4\x8f\xbf\xbf", "\xef\xbb\xbf", "\x7f",
-        R"(\ud800)", "\xed\xa0\x80",    "\xc0\x80"};
-    static constexpr std::string_view numbers[] = {"-0",
-                                                   "0.0",
-                                                   "-0.0",
-                                                   "1e308",
-                                                   "1.7976931348623158e308",
-                                                   "5e-324",
-                                                   "2.5e-324",
-                                                   "2.4e-324",
-                                                   "1e-400",
-                                                   "9007199254740993",
-                                                   "9223372036854775807",
-                                                   "9223372036854775808",
-                                                   "18446744073709551615",
-                                                   "18446744073709551616",
-                                                   "-9223372036854775808",
-                                                   "-9223372036854775809",
-                                                   "123456789012345678901234567890",
-                                                   "0.1e-2",
-                                                   "-1.5E+3",
-                                                   "1e309"};
-    const std::size_t at = below(text.size() + 1);
-    switch (below(10)) {
-      case 0:  // a byte replaced by any byte
-        if (!text.empty()) text[below(text.size())] = static_cast<char>(below(256));
-        break;
-      case 1:  // a byte replaced by one that matters to JSON or UTF-8
-        if (!text.empty()) text[below(text.size())] = bytes[below(bytes.size())];
-        break;
-      case 2:  // a tricky piece inserted anywhere
-        text.insert(at, pieces[below(std::size(pieces))]);
-        break;
-      case 3:  // a short run deleted
-        text.erase(std::min(at, text.size()), 1 + below(8));
-        break;
-      case 4: {  // spliced with another seed
-        const std::string& other = seeds_[below(seeds_.size())];
-        text = text.substr(0, at) + other.substr(below(other.size() + 1));
-        break;
-      }
-      case 5:  // cut short
-        text.resize(at);
-        break;
-      case 6: {  // inserted after a quote, most often inside a string
-        const std::size_t quote = some(text, "\"");
-        if (quote != std::string::npos) text.insert(quote + 1, in_string[below(std::size(in_string))]);
-        break;
-      }
-      case 7: {  // a number replaced by one at the edges
-        const std::size_t digit = some(text, "0123456789");
-        if (digit == std::string::npos) break;
-        std::size_t first = digit;
-        while (first > 0 &&
-               std::string_view("0123456789.eE+-").find(text[first - 1]) != std::string_view::npos) {
-          --first;
-        }
-        std::size_t last = digit;
-        while (last < text.size() &&
-               std::string_view("0123456789.eE+-").find(text[last]) != std::string_view::npos) {
-          ++last;
-        }
-        text.replace(first, last - first, numbers[below(std::size(numbers))]);
-        break;
-      }
-      case 8: {  // whitespace after a structural byte
-        static constexpr std::string_view blanks[] = {" ", "\t", "\n", "\r\n", "\f"};
-        const std::size_t structural = some(text, "[]{},:");
-        if (structural != std::string::npos) text.insert(structural + 1, blanks[below(std::size(blanks))]);
-        break;
-      }
-      default:  // wrapped in an array, or another member added to an object
-        if (!text.empty() && text.front() == '{' && below(2) == 0) {
-          text.insert(1, R"("added": [1, "two", {"three": null}],)");
-        } else {
-          text = "[" + text + "]";
-        }
-        break;
-    }
-  }
-
-  std::vector<std::string> seeds_;
-  std::mt19937 engine_{20240613};
-};
-
-std::vector<std::string> fuzz_seeds() {
-  const std::filesystem::path folder =
-      std::filesystem::path(TAVOLIN_SOURCE_DIR) / "fuzz/corpus/json_differential";
-  std::vector<std::filesystem::path> paths;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) paths.push_back(entry.path());
-  std::sort(paths.begin(), paths.end());
-  std::vector<std::string> seeds;
-  for (const auto& path : paths) {
-    std::ifstream file(path, std::ios::binary);
-    seeds.emplace_back(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
-  return seeds;
-}
-
 TEST(MutatedSeeds, ReadLikeSimdjson) {
-  const std::vector<std::string> seeds = fuzz_seeds();
+  const std::vector<std::string> seeds = fuzz_seeds("json_differential");
   ASSERT_GE(seeds.size(), 20u) << "the differential seed corpus is missing";
   Mutator mutator(seeds);
   simdjson::dom::parser parser;
