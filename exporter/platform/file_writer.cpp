@@ -1,0 +1,19 @@
+#include "exporter/platform/file_writer.h"
+
+#include <QSaveFile>
+
+namespace tavolin_exporter {
+
+std::optional<QString> SaveFileWriter::writeAtomically(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  if (file.write(bytes) != bytes.size()) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    return reason;
+  }
+  if (!file.commit()) return file.errorString();
+  return std::nullopt;
+}
+
+}  // namespace tavolin_exporter

@@ -1,0 +1,125 @@
+// Atomic saves with QSaveFile: exact bytes, replacement, and the platform's words when a save cannot happen.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "exporter/platform/file_writer.h"
+#include "tests/exporter_platform/qt_printers.h"
+#include "tests/exporter_platform/temporary_folder.h"
+
+namespace tavolin_exporter {
+namespace {
+
+using testing::qPath;
+using testing::TemporaryFolder;
+using testing::writeFile;
+namespace fs = std::filesystem;
+
+QByteArray contents(const fs::path& path) {
+  QFile file(qPath(path));
+  if (!file.open(QIODevice::ReadOnly)) return "<unreadable>";
+  return file.readAll();
+}
+
+// Every path under the folder, so that a failed save can be shown to leave nothing behind.
+std::set<fs::path> everythingUnder(const fs::path& folder) {
+  std::set<fs::path> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) paths.insert(entry.path());
+  return paths;
+}
+
+QByteArray allByteValues() {
+  QByteArray bytes;
+  for (int value = 0; value < 256; ++value) bytes.append(static_cast<char>(value));
+  return bytes;
+}
+
+struct BytesCase {
+  const char* name;
+  QByteArray bytes;
+};
+
+TEST(SaveFileWriter, WritesExactlyTheBytes) {
+  const BytesCase cases[] = {
+      {"nothing", QByteArray()},
+      {"JSON without a final line feed", "{\n  \"format\": \"tavolin-sidebar\"\n}"},
+      {"NUL and non-ASCII", QByteArray("a\0b caf\xc3\xa9 \xe2\x80\x99 \xff\xfe", 17)},
+      {"every byte value", allByteValues()},
+      {"several megabytes", QByteArray(5 * 1024 * 1024 + 3, 'x')},
+  };
+  for (const BytesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.exists());
+    const fs::path target = folder / "Arc export 2025-01-09.json";
+    EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), c.bytes), std::nullopt);
+    EXPECT_EQ(contents(target), c.bytes);
+    // No temporary file is left beside the target.
+    EXPECT_EQ(everythingUnder(folder.path()), std::set<fs::path>{target});
+  }
+}
+
+TEST(SaveFileWriter, ReplacesAnExistingFileWhole) {
+  TemporaryFolder folder;
+  ASSERT_TRUE(folder.exists());
+  const fs::path target = folder / "export.json";
+  writeFile(target, std::string(1000, 'o'));
+  EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), "new"), std::nullopt);
+  EXPECT_EQ(contents(target), "new");
+  EXPECT_EQ(everythingUnder(folder.path()), std::set<fs::path>{target});
+}
+
+struct FailureCase {
+  const char* name;
+  std::string target;  // relative to the folder, which holds "file" (a file) and "folder" (an empty folder)
+  QString expected;
+};
+
+TEST(SaveFileWriter, FailsWithThePlatformsDescriptionAndLeavesEverythingAsItWas) {
+  const FailureCase cases[] = {
+      {"missing folder", "missing/export.json", "No such file or directory"},
+      {"missing folders", "missing/deeper/export.json", "No such file or directory"},
+      {"a file used as a folder", "file/export.json", "Not a directory"},
+      {"the target is a folder", "folder", "Filename refers to a directory"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryFolder folder;
+    ASSERT_TRUE(folder.exists());
+    writeFile(folder / "file", "kept");
+    fs::create_directory(folder / "folder");
+    const std::set<fs::path> before = everythingUnder(folder.path());
+
+    EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(folder / c.target), "bytes"), c.expected);
+    EXPECT_EQ(everythingUnder(folder.path()), before);
+    EXPECT_EQ(contents(folder / "file"), "kept");
+  }
+}
+
+// Root writes into any folder, so this runs as an unprivileged user: CTest runs it again under
+// setpriv as "nobody" when the tests run as root.
+TEST(SaveFileWriter, FailsInAFolderItMayNotWriteAndKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere; the unprivileged run checks this";
+  TemporaryFolder folder;
+  ASSERT_TRUE(folder.exists());
+  const fs::path target = folder / "export.json";
+  writeFile(target, "old");
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+
+  EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), "new"), QStringLiteral("Permission denied"));
+  EXPECT_EQ(contents(target), "old");
+  EXPECT_EQ(everythingUnder(folder.path()), std::set<fs::path>{target});
+  ::chmod(folder.path().c_str(), 0755);
+}
+
+}  // namespace
+}  // namespace tavolin_exporter
