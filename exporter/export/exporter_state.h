@@ -1,0 +1,39 @@
+#pragma once
+// Where the exporter stands: one of six states, two of them with a payload.
+
+#include <QString>
+#include <QUrl>
+#include <variant>
+
+namespace tavolin_exporter::state {
+
+struct Saved {
+  QUrl url;  // the file written
+  friend bool operator==(const Saved&, const Saved&) = default;
+};
+struct NoArcData {
+  bool arcInstalled = false;
+  friend bool operator==(const NoArcData&, const NoArcData&) = default;
+};
+struct SaveFailed {
+  QString reason;  // the platform's description
+  friend bool operator==(const SaveFailed&, const SaveFailed&) = default;
+};
+struct Reading {
+  friend bool operator==(const Reading&, const Reading&) = default;
+};
+struct Found {
+  friend bool operator==(const Found&, const Found&) = default;
+};
+struct UnknownForm {
+  friend bool operator==(const UnknownForm&, const UnknownForm&) = default;
+};
+
+}  // namespace tavolin_exporter::state
+
+namespace tavolin_exporter {
+
+using ExporterState = std::variant<state::Saved, state::NoArcData, state::SaveFailed, state::Reading,
+                                   state::Found, state::UnknownForm>;
+
+}  // namespace tavolin_exporter

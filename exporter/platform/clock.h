@@ -1,0 +1,23 @@
+#pragma once
+// The clock and the calendar that split its time into a date, injectable so that dates can be fixed in tests.
+
+#include <chrono>
+#include <functional>
+
+namespace tavolin_exporter {
+
+using Clock = std::function<std::chrono::system_clock::time_point()>;
+
+// Year, month and day of a point in time; a component the calendar does not give is 0.
+struct CalendarDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+};
+using Calendar = std::function<CalendarDate(std::chrono::system_clock::time_point)>;
+
+Clock systemClock();
+// The Gregorian calendar in the local time zone.
+Calendar currentCalendar();
+
+}  // namespace tavolin_exporter

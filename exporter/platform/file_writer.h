@@ -1,0 +1,24 @@
+#pragma once
+// Writing a whole file atomically: the target is either left as it was or holds all the new bytes.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace tavolin_exporter {
+
+class FileWriter {
+ public:
+  virtual ~FileWriter() = default;
+  // Writes the bytes to the file at `path`, replacing any file there; the platform's description of the
+  // failure when it fails.
+  virtual std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes) = 0;
+};
+
+// QSaveFile: a temporary file beside the target, renamed over it when complete.
+class SaveFileWriter final : public FileWriter {
+ public:
+  std::optional<QString> writeAtomically(const QString& path, const QByteArray& bytes) override;
+};
+
+}  // namespace tavolin_exporter

@@ -1,0 +1,10 @@
+// GoogleTest's main with a QCoreApplication, for tests that need Qt's event loop but no display.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
