@@ -1,43 +1,37 @@
 #pragma once
-// Captures the exporter log's lines, as the system log would show them, for the duration of a test.
+// Captures the exporter log's lines for the duration of a test, as the system log would show them.
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QStringList>
 #include <memory>
 
-#include "exporter/platform/journal_sink.h"
 #include "exporter/platform/log.h"
+#include "exporter/platform/memory_log_sink.h"
 
 namespace tavolin_exporter::testing {
 
 class CapturedLog {
  public:
-  CapturedLog() : sink_(std::make_shared<Sink>()) { setExporterLogSink(sink_); }
-  ~CapturedLog() { setExporterLogSink(std::make_shared<JournalSink>()); }
+  CapturedLog() : sink_(std::make_shared<MemoryLogSink>()) { setExporterLogSink(sink_); }
+  ~CapturedLog() { setExporterLogSink(nullptr); }
   CapturedLog(const CapturedLog&) = delete;
   CapturedLog& operator=(const CapturedLog&) = delete;
 
-  // "default: <line>" or "error: <line>", private arguments redacted, in the order written.
+  // "default: <line>" or "error: <line>", private arguments redacted, in the order written; a line from
+  // another logger than the exporter's is marked.
   QStringList lines() const {
-    QMutexLocker lock(&sink_->mutex);
-    return sink_->lines;
+    QStringList seen;
+    for (const LoggedLine& line : sink_->lines()) {
+      const bool ours =
+          line.subsystem == QLatin1String(applicationIdentifier) && line.category == QLatin1String("export");
+      seen.append(QLatin1String(ours ? "" : "(foreign logger) ") +
+                  QLatin1String(line.message.level == LogLevel::error ? "error: " : "default: ") +
+                  line.message.rendered());
+    }
+    return seen;
   }
 
  private:
-  struct Sink final : LogSink {
-    void write(const QString& subsystem, const QString& category, const LogMessage& message) override {
-      QMutexLocker lock(&mutex);
-      const bool ours =
-          subsystem == QLatin1String(applicationIdentifier) && category == QLatin1String("export");
-      lines.append(QString::fromLatin1(ours ? "" : "(foreign logger) ") +
-                   QString::fromLatin1(message.level == LogLevel::error ? "error: " : "default: ") +
-                   message.rendered());
-    }
-    QMutex mutex;
-    QStringList lines;
-  };
-  std::shared_ptr<Sink> sink_;
+  std::shared_ptr<MemoryLogSink> sink_;
 };
 
 }  // namespace tavolin_exporter::testing
