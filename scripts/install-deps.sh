@@ -9,6 +9,8 @@ packages=(
   libbenchmark-dev libsimdjson-dev
   clang libclang-rt-14-dev
   libicu-dev
+  qt6-base-dev qt6-svg-dev libsystemd-dev
+  xvfb xauth dbus-x11 imagemagick fonts-liberation2 fonts-inter
   time
 )
 
