@@ -1,0 +1,11 @@
+#pragma once
+// What assistive technology is told about the view's own widgets, which Qt would otherwise present as unnamed
+// client areas: the mark is a picture, the heading a heading, the saved row one piece of static text. Each is
+// named by its widget's accessible name.
+
+namespace tavolin_exporter {
+
+// Registers the view's accessibility factory with Qt once per process; later calls do nothing.
+void installViewAccessibility();
+
+}  // namespace tavolin_exporter
