@@ -29,7 +29,7 @@ using tavolin_design::Tokens;
 constexpr int sectionSpacing = 16;
 constexpr int headerSpacing = 8;
 constexpr int itemSpacing = 12;
-constexpr int textWidth = ExporterView::width - 2 * ExporterView::padding;
+constexpr int textWidth = ExporterView::fixedWidth - 2 * ExporterView::padding;
 constexpr int stateSectionIndex = 2;  // after the mark and the header
 
 QVBoxLayout* verticalStack(QWidget* owner, int spacing) {
@@ -106,10 +106,11 @@ void ExporterView::changeEvent(QEvent* event) {
 void ExporterView::rebuildStateSection() {
   if (QWidget* old = stateSection_) {
     // A button of the old section may be the one whose click changed the state, still inside its own event
-    // handling: take the section out of the layout, the view and the accessibility tree now, delete it later.
+    // handling: take the section out of the layout and hide it now (which also takes it out of the
+    // accessibility tree), delete it later. It stays the view's child until then: made a window of its own,
+    // its buttons' focus rings would be left measuring against a parent they no longer share.
     stack_->removeWidget(old);
     old->hide();
-    old->setParent(nullptr);
     old->deleteLater();
   }
   summary_ = nullptr;

@@ -33,7 +33,7 @@ class ExporterView : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int width = 440;
+  static constexpr int fixedWidth = 440;
   static constexpr int padding = 24;  // so text wraps at 392
 
   ExporterView(ExporterModel& model, tavolin_design::Shape shape, ExporterActions actions,

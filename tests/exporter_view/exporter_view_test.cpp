@@ -258,7 +258,7 @@ void ExporterViewTest::keepsItsWidthWhileTheHeightFollowsTheState() {
   for (Target target : {Target::reading, Target::found, Target::saveFailed, Target::arcMissing,
                         Target::arcDataElsewhere, Target::unknownForm, Target::saved}) {
     const QSize size = sizeIn(target);
-    QCOMPARE(size.width(), ExporterView::width);
+    QCOMPARE(size.width(), ExporterView::fixedWidth);
     if (target != Target::reading) QVERIFY(size.height() > reading.height());
   }
   QVERIFY(sizeIn(Target::saved).height() > sizeIn(Target::found).height());
@@ -270,7 +270,7 @@ void ExporterViewTest::keepsItsWidthWhileTheHeightFollowsTheState() {
   const QSize found = viewRig.view().size();
   viewRig.model().save(viewRig.savedUrl());
   rig::settle();
-  QCOMPARE(viewRig.view().size().width(), ExporterView::width);
+  QCOMPARE(viewRig.view().size().width(), ExporterView::fixedWidth);
   QCOMPARE(viewRig.view().size(), sizeIn(Target::saved));
   QVERIFY(viewRig.view().height() > found.height());
 }
@@ -297,7 +297,7 @@ void ExporterViewTest::wrapsALongFileNameWithinTheTextWidth() {
   QVERIFY2(name != shown.end(), "the file name is shown exactly");
   QVERIFY(name->rect.height() >= 36);
   QVERIFY(name->rect.right() < textRight);
-  QCOMPARE(viewRig.view().size().width(), ExporterView::width);
+  QCOMPARE(viewRig.view().size().width(), ExporterView::fixedWidth);
 }
 
 void ExporterViewTest::rebuildsOnEveryStateChange() {

@@ -1,0 +1,103 @@
+#include "exporter/app/exporter_window_controller.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "core/client/core_client.h"
+#include "exporter/export/exporter_model.h"
+#include "exporter/export/exporter_view.h"
+
+namespace tavolin_exporter {
+
+namespace {
+
+// Parsed once, on first use; an address that does not parse leaves the waitlist action doing nothing.
+const QUrl& waitlistPage() {
+  static const QUrl page(QString::fromLatin1(ExporterWindowController::waitlistAddress), QUrl::StrictMode);
+  return page;
+}
+
+}  // namespace
+
+ExporterWindowController::ExporterWindowController(ExporterModel& model, tavolin_design::Shape shape,
+                                                   std::shared_ptr<Dialogs> dialogs,
+                                                   std::shared_ptr<Desktop> desktop, QMenuBar* menu,
+                                                   QObject* parent)
+    : QObject(parent), model_(model), dialogs_(std::move(dialogs)), desktop_(std::move(desktop)) {
+  window_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                                                   Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
+  window_->setWindowTitle(QStringLiteral("Tavolin Exporter"));
+
+  const QPointer<ExporterWindowController> self(this);
+  ExporterActions actions{
+      [self] {
+        if (self) self->showSavePanel();
+      },
+      [self] {
+        if (self) self->showOpenPanel();
+      },
+      [desktop = desktop_](const QUrl& file) { desktop->revealFile(file); },
+      [desktop = desktop_] {
+        if (waitlistPage().isValid()) desktop->openWebPage(waitlistPage());
+      },
+  };
+
+  auto* layout = new QVBoxLayout(window_.get());  // owned by the window
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  // Fixed size: 440 wide from the view, as tall as the content, and not resizable by the user.
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  if (menu != nullptr) layout->setMenuBar(menu);
+  layout->addWidget(new ExporterView(model_, shape, std::move(actions)));  // owned by the window
+
+  window_->adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = window_->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window_->move(frame.topLeft());
+  }
+}
+
+ExporterWindowController::~ExporterWindowController() = default;
+
+void ExporterWindowController::start() {
+  model_.readUsualFolder();
+}
+
+QString ExporterWindowController::startingDirectory(const QUrl& folder) {
+  QString path = QDir::cleanPath(folder.toLocalFile());
+  while (!QFileInfo::exists(path)) {
+    const QString parent = QFileInfo(path).path();
+    if (parent == path || path.isEmpty()) break;  // the root (or nothing) has no parent to walk to
+    path = parent;
+  }
+  return path;
+}
+
+void ExporterWindowController::showOpenPanel() {
+  if (!window_) return;
+  const OpenFolderRequest request{QStringLiteral("Choose Arc’s folder, or a copy of it."),
+                                  QStringLiteral("Choose"), startingDirectory(model_.usualFolder())};
+  dialogs_->chooseFolder(window_.get(), request,
+                         [self = QPointer<ExporterWindowController>(this)](auto folder) {
+                           if (folder && self) self->model_.read(*folder);
+                         });
+}
+
+void ExporterWindowController::showSavePanel() {
+  if (!window_) return;
+  // The name is taken now, so a panel opened after midnight suggests the new date.
+  const SaveFileRequest request{model_.suggestedFileName(),
+                                QString::fromStdString(tavolin_client::sidebarFileExtension())};
+  dialogs_->chooseSaveFile(window_.get(), request,
+                           [self = QPointer<ExporterWindowController>(this)](auto file) {
+                             if (file && self) self->model_.save(*file);
+                           });
+}
+
+}  // namespace tavolin_exporter

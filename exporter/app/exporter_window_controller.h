@@ -1,0 +1,52 @@
+#pragma once
+// Owns the exporter's one window: builds it around the exporter view, wires the view's four actions to the
+// model and the desktop, starts the first read, and runs the open and save panels. Main thread only.
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <memory>
+
+#include "design_system/shape.h"
+#include "exporter/platform/desktop.h"
+#include "exporter/platform/dialogs.h"
+
+class QMenuBar;
+class QWidget;
+
+namespace tavolin_exporter {
+
+class ExporterModel;
+
+class ExporterWindowController : public QObject {
+  Q_OBJECT
+
+ public:
+  // The product's waitlist page.
+  static constexpr const char* waitlistAddress = "https://tavolin.app/waitlist#join";
+
+  // Builds the window (440 wide, as tall as its content, titled "Tavolin Exporter", not resizable, centred);
+  // does not show it. `menu`, when given, becomes the window's menu bar where menus live in windows.
+  ExporterWindowController(ExporterModel& model, tavolin_design::Shape shape,
+                           std::shared_ptr<Dialogs> dialogs, std::shared_ptr<Desktop> desktop,
+                           QMenuBar* menu = nullptr, QObject* parent = nullptr);
+  ~ExporterWindowController() override;
+
+  QWidget* window() const { return window_.get(); }
+  // Starts the read of Arc's usual folder and returns at once.
+  void start();
+
+  // The nearest existing folder at or above `folder`; stops at the root.
+  static QString startingDirectory(const QUrl& folder);
+
+ private:
+  void showOpenPanel();
+  void showSavePanel();
+
+  ExporterModel& model_;
+  std::shared_ptr<Dialogs> dialogs_;
+  std::shared_ptr<Desktop> desktop_;
+  std::unique_ptr<QWidget> window_;
+};
+
+}  // namespace tavolin_exporter

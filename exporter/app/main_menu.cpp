@@ -1,0 +1,85 @@
+#include "exporter/app/main_menu.h"
+
+#include <QApplication>
+#include <QKeySequence>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace tavolin_exporter {
+
+namespace {
+
+// The window an item acts on: the one given, or the active one.
+QWidget* targetWindow(const QPointer<QWidget>& window) {
+  return window ? window.data() : QApplication::activeWindow();
+}
+
+// Sends a standard editing command to the widget with keyboard focus, if it understands it.
+void toFocusWidget(const char* slot) {
+  QWidget* focus = QApplication::focusWidget();
+  if (focus == nullptr) return;
+  const QByteArray signature = QByteArray(slot) + "()";
+  if (focus->metaObject()->indexOfMethod(signature.constData()) >= 0) QMetaObject::invokeMethod(focus, slot);
+}
+
+QAction* addItem(QMenu& menu, const QString& title, const QKeySequence& shortcut, std::function<void()> act) {
+  QAction* action = menu.addAction(title);
+  action->setShortcut(shortcut);
+  QObject::connect(action, &QAction::triggered, action, std::move(act));
+  return action;
+}
+
+}  // namespace
+
+std::unique_ptr<QMenuBar> MainMenu::make(QWidget* window) {
+  auto bar = std::make_unique<QMenuBar>();
+  const QPointer<QWidget> target(window);
+  makeAppMenu(*bar);
+
+  QMenu* file = bar->addMenu(QStringLiteral("File"));
+  addItem(*file, QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W), [target] {
+    if (QWidget* w = targetWindow(target)) w->close();
+  });
+  makeEditMenu(*bar);
+
+  // Menu items are reached through the bar; with the menu inside the window their shortcuts must work while
+  // any of the window's widgets has focus.
+  for (QAction* menu : bar->actions()) {
+    for (QAction* item : menu->menu()->actions()) item->setShortcutContext(Qt::ApplicationShortcut);
+  }
+  return bar;
+}
+
+QMenu* MainMenu::makeAppMenu(QMenuBar& bar) {
+  QMenu* app = bar.addMenu(QStringLiteral("Tavolin Exporter"));
+  QAction* about = addItem(*app, QStringLiteral("About Tavolin Exporter"), QKeySequence(), [] {
+    QMessageBox::about(QApplication::activeWindow(), QStringLiteral("About Tavolin Exporter"),
+                       QStringLiteral("Tavolin Exporter ") + QApplication::applicationVersion());
+  });
+  about->setMenuRole(QAction::AboutRole);
+  app->addSeparator();
+  addItem(*app, QStringLiteral("Hide Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {
+    if (QWidget* w = QApplication::activeWindow()) w->showMinimized();
+  });
+  app->addSeparator();
+  QAction* quit = addItem(*app, QStringLiteral("Quit Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                          [] { QApplication::closeAllWindows(); });
+  quit->setMenuRole(QAction::QuitRole);
+  return app;
+}
+
+QMenu* MainMenu::makeEditMenu(QMenuBar& bar) {
+  QMenu* edit = bar.addMenu(QStringLiteral("Edit"));
+  addItem(*edit, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [] { toFocusWidget("undo"); });
+  addItem(*edit, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+          [] { toFocusWidget("redo"); });
+  edit->addSeparator();
+  addItem(*edit, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), [] { toFocusWidget("cut"); });
+  addItem(*edit, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [] { toFocusWidget("copy"); });
+  addItem(*edit, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [] { toFocusWidget("paste"); });
+  addItem(*edit, QStringLiteral("Select all"), QKeySequence(Qt::CTRL | Qt::Key_A),
+          [] { toFocusWidget("selectAll"); });
+  return edit;
+}
+
+}  // namespace tavolin_exporter

@@ -1,0 +1,287 @@
+// The exporter window with its panels answered by the test: the flows of choosing a folder and saving, the
+// desktop actions, the window's size, and the menu.
+
+#include "exporter/app/exporter_window_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <deque>
+
+#include "exporter/app/main_menu.h"
+#include "exporter/export/exporter_model.h"
+#include "tests/exporter/fake_source.h"
+
+namespace tavolin_exporter {
+namespace {
+
+using testing::FakeSource;
+
+class FakeDialogs final : public Dialogs {
+ public:
+  void chooseFolder(QWidget* window, const OpenFolderRequest& request, PanelAnswer answer) override {
+    EXPECT_NE(window, nullptr);
+    folderRequests.push_back(request);
+    answer(folderAnswer);
+  }
+  void chooseSaveFile(QWidget* window, const SaveFileRequest& request, PanelAnswer answer) override {
+    EXPECT_NE(window, nullptr);
+    saveRequests.push_back(request);
+    answer(saveAnswer);
+  }
+  std::optional<QUrl> folderAnswer;
+  std::optional<QUrl> saveAnswer;
+  std::vector<OpenFolderRequest> folderRequests;
+  std::vector<SaveFileRequest> saveRequests;
+};
+
+class FakeDesktop final : public Desktop {
+ public:
+  void revealFile(const QUrl& file) override { revealed.push_back(file); }
+  void openWebPage(const QUrl& page) override { opened.push_back(page); }
+  std::vector<QUrl> revealed;
+  std::vector<QUrl> opened;
+};
+
+struct Harness {
+  Harness()
+      : model(std::make_unique<FakeSource>(&arcInstalled, &questions, &pending),
+              std::make_unique<SaveFileWriter>(), systemClock(), [this](auto) { return date; }),
+        dialogs(std::make_shared<FakeDialogs>()),
+        desktop(std::make_shared<FakeDesktop>()),
+        controller(model, tavolin_design::Shape::rounded, dialogs, desktop) {}
+
+  // The visible control with that title, once the window has shown what the last state change put in it.
+  QAbstractButton* button(const QString& title) const {
+    QApplication::processEvents();
+    for (auto* b : controller.window()->findChildren<QAbstractButton*>()) {
+      if (b->text() == title && b->isVisible()) return b;
+    }
+    return nullptr;
+  }
+  void press(const QString& title) {
+    QAbstractButton* b = button(title);
+    ASSERT_NE(b, nullptr) << title.toStdString();
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+  }
+  void found() {
+    model.readUsualFolder();
+    auto read = std::move(pending.front());
+    pending.pop_front();
+    read.deliver(ArcExport{1, 2, 3, "{\"format\": \"tavolin-sidebar\"}"});
+  }
+
+  bool arcInstalled = false;
+  int questions = 0;
+  std::deque<FakeSource::Pending> pending;
+  CalendarDate date{2025, 1, 9};
+  ExporterModel model;
+  std::shared_ptr<FakeDialogs> dialogs;
+  std::shared_ptr<FakeDesktop> desktop;
+  ExporterWindowController controller;
+};
+
+TEST(WindowController, StartingDirectoryIsTheNearestExistingAncestor) {
+  QTemporaryDir home;
+  ASSERT_TRUE(QDir(home.path()).mkpath("Library/Application Support"));
+  ASSERT_TRUE(QDir(home.path()).mkpath("Full/Library/Application Support/Arc"));
+  struct Row {
+    const char* name;
+    QString folder;
+    QString expected;
+  };
+  const Row rows[] = {
+      {"usual folder present", home.path() + "/Full/Library/Application Support/Arc/",
+       home.path() + "/Full/Library/Application Support/Arc"},
+      {"only its parent present", home.path() + "/Library/Application Support/Arc/",
+       home.path() + "/Library/Application Support"},
+      {"nothing present", "/no-such-root-folder/Library/Application Support/Arc/", "/"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(ExporterWindowController::startingDirectory(QUrl::fromLocalFile(row.folder)), row.expected);
+  }
+}
+
+TEST(WindowController, TheWindowIsBuiltButNotShown) {
+  Harness h;
+  QWidget* window = h.controller.window();
+  EXPECT_EQ(window->windowTitle(), "Tavolin Exporter");
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_EQ(window->width(), 440);
+  EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "the user cannot resize it";
+  EXPECT_TRUE(h.pending.empty()) << "no read before start()";
+  h.controller.start();
+  EXPECT_EQ(h.pending.size(), 1u);
+  EXPECT_EQ(h.pending.front().folder, h.model.usualFolder());
+}
+
+TEST(WindowController, TheWindowFollowsItsContentsHeight) {
+  Harness h;
+  h.controller.window()->show();
+  const int reading = h.controller.window()->height();
+  h.found();
+  QApplication::processEvents();
+  const int found = h.controller.window()->height();
+  EXPECT_GT(found, reading);
+  EXPECT_EQ(h.controller.window()->width(), 440);
+}
+
+TEST(WindowController, ChoosingAFolderReadsIt) {
+  struct Row {
+    const char* name;
+    std::optional<QUrl> answer;
+    std::size_t reads;
+  };
+  const Row rows[] = {
+      {"confirmed", QUrl::fromLocalFile("/chosen/Arc copy/"), 1},
+      {"cancelled", std::nullopt, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Harness h;
+    h.controller.window()->show();
+    h.model.readUsualFolder();
+    auto first = std::move(h.pending.front());
+    h.pending.pop_front();
+    first.deliver(ArcReadError::noData);
+    ASSERT_EQ(h.model.state(), ExporterState(state::NoArcData{false}));
+
+    h.dialogs->folderAnswer = row.answer;
+    h.press(QStringLiteral("Choose Arc’s folder…"));
+    ASSERT_EQ(h.dialogs->folderRequests.size(), 1u);
+    const OpenFolderRequest& request = h.dialogs->folderRequests.front();
+    EXPECT_EQ(request.message, QStringLiteral("Choose Arc’s folder, or a copy of it."));
+    EXPECT_EQ(request.prompt, "Choose");
+    EXPECT_EQ(request.startingDirectory, ExporterWindowController::startingDirectory(h.model.usualFolder()));
+    EXPECT_EQ(h.pending.size(), row.reads);
+    if (row.reads == 1) {
+      EXPECT_EQ(h.pending.front().folder, *row.answer);
+      EXPECT_EQ(h.model.state(), ExporterState(state::Reading{}));
+    } else {
+      EXPECT_EQ(h.model.state(), ExporterState(state::NoArcData{false}));
+    }
+  }
+}
+
+TEST(WindowController, SavingWritesWhereTheUserChose) {
+  QTemporaryDir dir;
+  const QUrl target = QUrl::fromLocalFile(dir.filePath("Arc export 2025-01-09.json"));
+  struct Row {
+    const char* name;
+    std::optional<QUrl> answer;
+  };
+  const Row rows[] = {{"confirmed", target}, {"cancelled", std::nullopt}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QFile::remove(target.toLocalFile());
+    Harness h;
+    h.controller.window()->show();
+    h.found();
+    h.dialogs->saveAnswer = row.answer;
+    h.press(QStringLiteral("Save to a file…"));
+    ASSERT_EQ(h.dialogs->saveRequests.size(), 1u);
+    EXPECT_EQ(h.dialogs->saveRequests.front().suggestedName, "Arc export 2025-01-09.json");
+    EXPECT_EQ(h.dialogs->saveRequests.front().extension, "json");
+    if (row.answer) {
+      EXPECT_EQ(h.model.state(), ExporterState(state::Saved{target}));
+      QFile written(target.toLocalFile());
+      ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+      EXPECT_EQ(written.readAll(), QByteArray("{\"format\": \"tavolin-sidebar\"}"));
+    } else {
+      EXPECT_EQ(h.model.state(), ExporterState(state::Found{}));
+      EXPECT_FALSE(QFile::exists(target.toLocalFile()));
+    }
+  }
+}
+
+TEST(WindowController, TheNameIsTakenWhenThePanelOpens) {
+  Harness h;
+  h.controller.window()->show();
+  h.found();
+  h.press(QStringLiteral("Save to a file…"));
+  h.date = CalendarDate{2025, 1, 10};  // midnight passes
+  h.press(QStringLiteral("Save to a file…"));
+  ASSERT_EQ(h.dialogs->saveRequests.size(), 2u);
+  EXPECT_EQ(h.dialogs->saveRequests[0].suggestedName, "Arc export 2025-01-09.json");
+  EXPECT_EQ(h.dialogs->saveRequests[1].suggestedName, "Arc export 2025-01-10.json");
+}
+
+TEST(WindowController, DesktopActionsOfTheSavedState) {
+  QTemporaryDir dir;
+  const QUrl target = QUrl::fromLocalFile(dir.filePath("my export ü.json"));
+  Harness h;
+  h.controller.window()->show();
+  h.found();
+  h.dialogs->saveAnswer = target;
+  h.press(QStringLiteral("Save to a file…"));
+  ASSERT_EQ(h.model.state(), ExporterState(state::Saved{target}));
+  QApplication::processEvents();
+
+  h.press(QStringLiteral("Show in Finder"));
+  EXPECT_EQ(h.desktop->revealed, std::vector<QUrl>{target});
+  h.press(QStringLiteral("Join Tavolin’s waitlist"));
+  ASSERT_EQ(h.desktop->opened.size(), 1u);
+  EXPECT_EQ(h.desktop->opened.front().fragment(), "join");
+  EXPECT_EQ(h.desktop->opened.front().scheme(), "https");
+  EXPECT_EQ(h.model.state(), ExporterState(state::Saved{target})) << "desktop actions leave the model alone";
+}
+
+TEST(MainMenu, StructureTitlesAndShortcuts) {
+  const auto bar = MainMenu::make();
+  QStringList seen;
+  for (QAction* menu : bar->actions()) {
+    seen << "[" + menu->text() + "]";
+    for (QAction* item : menu->menu()->actions()) {
+      seen << (item->isSeparator()
+                   ? QStringLiteral("---")
+                   : item->text() + " " + item->shortcut().toString(QKeySequence::PortableText));
+    }
+  }
+  EXPECT_EQ(seen, (QStringList{"[Tavolin Exporter]", "About Tavolin Exporter ", "---",
+                               "Hide Tavolin Exporter Ctrl+H", "---", "Quit Tavolin Exporter Ctrl+Q",
+                               "[File]", "Close Ctrl+W", "[Edit]", "Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "---",
+                               "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", "Select all Ctrl+A"}));
+}
+
+TEST(MainMenu, StandardItemsActOnTheFocusedWidgetAndCloseClosesTheWindow) {
+  QWidget window;
+  auto* field = new QLineEdit(QStringLiteral("some text"), &window);
+  const auto bar = MainMenu::make(&window);
+  window.show();
+  field->setFocus();
+  field->deselect();
+  QApplication::setActiveWindow(&window);
+  QApplication::processEvents();
+
+  const auto item = [&](const QString& title) -> QAction* {
+    for (QAction* menu : bar->actions()) {
+      for (QAction* action : menu->menu()->actions()) {
+        if (action->text() == title) return action;
+      }
+    }
+    return nullptr;
+  };
+  item("Select all")->trigger();
+  EXPECT_EQ(field->selectedText(), "some text");
+  item("Cut")->trigger();
+  EXPECT_EQ(field->text(), "");
+  item("Undo")->trigger();
+  EXPECT_EQ(field->text(), "some text");
+  item("Redo")->trigger();
+  EXPECT_EQ(field->text(), "");
+
+  item("Close")->trigger();
+  EXPECT_FALSE(window.isVisible());
+}
+
+}  // namespace
+}  // namespace tavolin_exporter
