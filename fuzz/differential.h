@@ -18,6 +18,12 @@
 // skip(); a generic read never fails with the shape kind; and a text that skip() accepts while simdjson
 // refuses it must hold something that skip() leaves unchecked on purpose (see explained_by_skip).
 
+#include "core/json/failure.h"
+#include "core/json/reader.h"
+#include "core/json/value.h"
+
+#include <simdjson.h>
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -33,12 +39,6 @@
 #include <system_error>
 #include <utility>
 #include <vector>
-
-#include <simdjson.h>
-
-#include "core/json/failure.h"
-#include "core/json/reader.h"
-#include "core/json/value.h"
 
 namespace tavolin_fuzz {
 

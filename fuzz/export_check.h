@@ -5,6 +5,8 @@
 // with ascending profile numbers; space profiles numbered in order of first appearance; folders at most 32
 // deep; only web addresses; and the import's counts equal to a recount of the tree. Plain C++, no libFuzzer.
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,8 +16,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-#include <simdjson.h>
 
 namespace tavolin_fuzz {
 

@@ -2,13 +2,13 @@
 // agree on accepting it and, when both do, on the value (see differential.h for the differences that are by
 // design).
 
+#include "fuzz/differential.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
-
-#include "fuzz/differential.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static simdjson::dom::parser parser;

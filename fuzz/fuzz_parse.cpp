@@ -4,14 +4,25 @@
 // - the same bytes give the same answer twice, and whitespace after a document never changes an answer that
 //   has no position in it;
 // - syntax is judged before anything else: what the reader's skip() refuses is "not JSON", no later than
-// where
-//   skip() stopped; the one-pass read of both views succeeds exactly when the two separate reads do;
-// - "not JSON" agrees with simdjson, unless the document nests deeper than the reader allows, and whatever
-// got
-//   past the syntax check is JSON to simdjson too, bar what skipped members may hold unchecked;
+//   where skip() stopped; the one-pass read of both views succeeds exactly when the two separate reads do;
+// - "not JSON" agrees with simdjson unless the document nests deeper than the reader allows, and whatever
+//   got past the syntax check is JSON to simdjson too, bar what skipped members may hold unchecked;
 // - an export is written for every success, is the canonical layout of a sound export file, reads back as
-// JSON
-//   with both readers, and holds exactly the counts the import reported.
+//   JSON with both readers, and holds exactly the counts the import reported;
+// - wherever simdjson can read the document, parse reaches the verdict of a plain second import written over
+//   simdjson's tree (reference_import.h): the same refusal, or the same export bytes and the same five
+//   counts.
+
+#include "fuzz/differential.h"
+#include "fuzz/export_check.h"
+#include "fuzz/reference_import.h"
+
+#include "core/import/arc_document.h"
+#include "core/import/parse.h"
+#include "core/import/to_json.h"
+#include "core/json/failure.h"
+#include "core/json/reader.h"
+#include "core/json/value.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,16 +33,6 @@
 #include <string>
 #include <string_view>
 #include <system_error>
-
-#include "core/import/arc_document.h"
-#include "core/import/parse.h"
-#include "core/import/to_json.h"
-#include "core/json/failure.h"
-#include "core/json/reader.h"
-#include "core/json/value.h"
-#include "fuzz/differential.h"
-#include "fuzz/export_check.h"
-#include "fuzz/reference_import.h"
 
 namespace {
 

@@ -8,6 +8,14 @@
 // integers beyond 64 bits written as fractions), the verdict is left open. Failure positions are not
 // predicted, only the failure's kind.
 
+#include "fuzz/differential.h"
+#include "fuzz/export_check.h"
+
+#include "core/import/parse.h"
+#include "core/import/to_json.h"
+
+#include <simdjson.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,13 +29,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <simdjson.h>
-
-#include "core/import/parse.h"
-#include "core/import/to_json.h"
-#include "fuzz/differential.h"
-#include "fuzz/export_check.h"
 
 namespace tavolin_fuzz {
 

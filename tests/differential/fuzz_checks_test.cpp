@@ -2,7 +2,13 @@
 // let every position through, would make the fuzzers report nothing while proving nothing.
 
 #include "fuzz/differential.h"
+
 #include "fuzz/export_check.h"
+
+#include "core/import/parse.h"
+#include "core/import/sidebar_file.h"
+#include "core/import/to_json.h"
+#include "core/json/failure.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +20,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "core/import/parse.h"
-#include "core/import/sidebar_file.h"
-#include "core/import/to_json.h"
-#include "core/json/failure.h"
 
 namespace tavolin_fuzz {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "fuzz/differential.h"
 
-#include <gtest/gtest.h>
-
 #include "tests/differential/mutator.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>

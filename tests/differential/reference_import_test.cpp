@@ -4,6 +4,9 @@
 
 #include "fuzz/reference_import.h"
 
+#include "core/import/parse.h"
+#include "tests/differential/mutator.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -12,9 +15,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "core/import/parse.h"
-#include "tests/differential/mutator.h"
 
 namespace tavolin_fuzz {
 namespace {
