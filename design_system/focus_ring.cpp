@@ -1,0 +1,132 @@
+#include "design_system/focus_ring.h"
+
+#include "design_system/continuous_corners.h"
+#include "design_system/tokens.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QProxyStyle>
+
+namespace tavolin_design {
+namespace {
+
+// QFocusFrame asks its own style where to sit: `gap` pixels around the host, above it, and unmasked, because
+// the ring paints its band itself and leaves the rest of the frame transparent.
+class RingStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin) return FocusRing::gap;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_FocusFrame_AboveWidget) return 1;
+    if (hint == SH_FocusFrame_Mask) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+bool fromKeyboard(Qt::FocusReason reason) {
+  return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason;
+}
+
+// Focus that leaves with the window or to a menu comes back with the same reason it had.
+bool onlyInterrupted(Qt::FocusReason reason) {
+  return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+}  // namespace
+
+FocusRing::FocusRing(QWidget* host, qreal hostRadius)
+    : QFocusFrame(host), host_(host), hostRadius_(hostRadius) {
+  auto* style = new RingStyle;
+  style->setParent(this);
+  setStyle(style);
+  hide();
+  // Watches focus and parent changes from the start; QFocusFrame adds its own watching once attached.
+  host->installEventFilter(this);
+  connect(&AppearanceMonitor::instance(), &AppearanceMonitor::changed, this, qOverload<>(&QWidget::update));
+  attach();
+}
+
+void FocusRing::setHostRadius(qreal radius) {
+  if (radius == hostRadius_) return;
+  hostRadius_ = radius;
+  update();
+}
+
+qreal FocusRing::ringRadius() const {
+  return hostRadius_ > 0 ? hostRadius_ + gap : 0;
+}
+
+void FocusRing::attach() {
+  // QFocusFrame needs a host inside a window; until then the ring waits for the host's ParentChange.
+  if (!host_ || host_->isWindow() || !host_->parentWidget()) return;
+  setWidget(host_);
+  showIfOn();
+}
+
+bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
+  const bool filtered = QFocusFrame::eventFilter(watched, event);
+  if (watched == host_) {
+    switch (event->type()) {
+      case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        setOn(fromKeyboard(reason) || (onlyInterrupted(reason) && keyboardFocusKept_));
+        keyboardFocusKept_ = false;
+        break;
+      }
+      case QEvent::FocusOut:
+        keyboardFocusKept_ = on_ && onlyInterrupted(static_cast<QFocusEvent*>(event)->reason());
+        setOn(false);
+        break;
+      case QEvent::ParentChange:
+        if (!widget()) attach();
+        break;
+      case QEvent::Destroy:
+        deleteLater();
+        break;
+      default:
+        break;
+    }
+  }
+  // QFocusFrame shows itself whenever its host shows or moves to another parent; only focus decides here.
+  showIfOn();
+  return filtered;
+}
+
+void FocusRing::setOn(bool on) {
+  if (on == on_) return;
+  on_ = on;
+  update();
+}
+
+void FocusRing::showIfOn() {
+  // isHidden, not isVisible: before the window is shown nothing is visible, yet a frame left un-hidden would
+  // appear with the window.
+  const bool wanted = on_ && widget() != nullptr;
+  if (wanted == !isHidden()) return;
+  if (wanted) {
+    raise();
+    show();
+  } else {
+    hide();
+  }
+}
+
+void FocusRing::paintEvent(QPaintEvent*) {
+  if (!on_) return;
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillPath(insideBand(rect(), ringRadius(), width), Tokens::Color::focus.color());
+}
+
+void FocusRing::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ApplicationPaletteChange) update();
+  QFocusFrame::changeEvent(event);
+}
+
+}  // namespace tavolin_design

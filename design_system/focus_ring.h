@@ -1,0 +1,52 @@
+#pragma once
+// The keyboard focus ring of a control: a 2-pixel band in the `focus` colour lying 4 to 2 pixels outside the
+// host's edge, its corners concentric with the host's (radius host radius + 4, or 0 for a square host). It is
+// a QFocusFrame child of the host's window, stacked above the host, so it is drawn outside the host's bounds,
+// never changes the host's size or layout, follows the host when it moves, and lets every click through.
+//
+// It shows while the host holds focus that came from the keyboard (Tab, Backtab, a shortcut), and again when
+// the window is re-activated with such focus; focus from a click or from code shows no ring. The host's own
+// drawing stays unaffected: dimming a pressed host never dims its ring.
+
+#include <QFocusFrame>
+#include <QPointer>
+
+namespace tavolin_design {
+
+class FocusRing : public QFocusFrame {
+  Q_OBJECT
+
+ public:
+  static constexpr int gap = 4;    // from the host's edge to the ring's outer edge
+  static constexpr int width = 2;  // the band, drawn inward from that outer edge
+
+  // Created as the host's child; attaches to the host's window as soon as the host has a parent, and goes
+  // away with the host.
+  FocusRing(QWidget* host, qreal hostRadius);
+
+  QWidget* host() const { return host_.data(); }
+  qreal hostRadius() const { return hostRadius_; }
+  void setHostRadius(qreal radius);
+  // The ring's own corner radius: hostRadius + gap when hostRadius > 0, else 0.
+  qreal ringRadius() const;
+  // Whether the host holds keyboard focus, i.e. whether the ring is meant to show.
+  bool isOn() const { return on_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void attach();
+  void setOn(bool on);
+  void showIfOn();
+
+  QPointer<QWidget> host_;
+  qreal hostRadius_;
+  bool on_ = false;
+  bool keyboardFocusKept_ =
+      false;  // focus left only with the window or to a popup, and comes back by keyboard
+};
+
+}  // namespace tavolin_design

@@ -1,0 +1,211 @@
+// The focus ring around a plain focusable host: where it is drawn, when it shows, and that it changes nothing
+// around it.
+
+#include "design_system/focus_ring.h"
+#include "design_system/fill_view.h"
+#include "tests/design_system/pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTest>
+
+namespace tavolin_design {
+namespace {
+
+using testing::AppearanceScope;
+using testing::grabImage;
+using testing::nameOf;
+using testing::pixelIs;
+
+// A window on the ground colour holding two focusable hosts, the first with a ring; the hosts are made
+// without a parent and put into a layout afterwards, as views do.
+struct Scene {
+  explicit Scene(qreal hostRadius) : window(Tokens::Color::ground) {
+    host = new FillView(Tokens::Color::ink);
+    host->setFocusPolicy(Qt::StrongFocus);
+    host->setFixedSize(80, 28);
+    ring = new FocusRing(host, hostRadius);
+    other = new FillView(Tokens::Color::raised);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setFixedSize(40, 28);
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(20);
+    layout->addWidget(host);
+    layout->addWidget(other);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    // Activation focuses the first focusable widget, the host; start elsewhere so each test brings focus to
+    // it.
+    other->setFocus(Qt::OtherFocusReason);
+  }
+
+  FillView window;
+  QPointer<FillView> host;
+  QPointer<FocusRing> ring;
+  QPointer<FillView> other;
+};
+
+// The sides of a ring around a 28-pixel-high host are curved all along, so antialiasing may touch the pixels
+// next to the band by a unit or two.
+constexpr int edgeTolerance = 3;
+
+// The band 4 to 2 pixels outside the host, checked at the middle of each side, and the gap inside it.
+void expectRingAround(const QImage& image, const QRect& host, const QColor& ring, const QColor& ground) {
+  const int midX = host.center().x();
+  const int midY = host.center().y();
+  for (const int outward : {4, 3}) {
+    SCOPED_TRACE("band, " + std::to_string(outward) + " px out");
+    EXPECT_TRUE(pixelIs(image, host.left() - outward, midY, ring, edgeTolerance));
+    EXPECT_TRUE(pixelIs(image, host.right() + outward, midY, ring, edgeTolerance));
+    EXPECT_TRUE(pixelIs(image, midX, host.top() - outward, ring, edgeTolerance));
+    EXPECT_TRUE(pixelIs(image, midX, host.bottom() + outward, ring, edgeTolerance));
+  }
+  for (const int outward : {5, 2, 1}) {
+    SCOPED_TRACE("no band, " + std::to_string(outward) + " px out");
+    EXPECT_TRUE(pixelIs(image, host.left() - outward, midY, ground, edgeTolerance));
+    EXPECT_TRUE(pixelIs(image, midX, host.bottom() + outward, ground, edgeTolerance));
+  }
+}
+
+void expectNoRingAround(const QImage& image, const QRect& host, const QColor& ground) {
+  for (const int outward : {4, 3}) {
+    EXPECT_TRUE(pixelIs(image, host.left() - outward, host.center().y(), ground, edgeTolerance));
+    EXPECT_TRUE(pixelIs(image, host.center().x(), host.top() - outward, ground, edgeTolerance));
+  }
+}
+
+TEST(FocusRing, ShowsFourPixelsOutsideOnKeyboardFocusOnly) {
+  struct Case {
+    const char* row;
+    Qt::FocusReason reason;
+    bool ring;
+  };
+  const Case cases[] = {
+      {"Tab", Qt::TabFocusReason, true},
+      {"Backtab", Qt::BacktabFocusReason, true},
+      {"shortcut", Qt::ShortcutFocusReason, true},
+      {"mouse", Qt::MouseFocusReason, false},
+      {"from code", Qt::OtherFocusReason, false},
+      {"window activation, focus not from the keyboard before", Qt::ActiveWindowFocusReason, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Scene scene(10);
+    const QColor ground = Tokens::Color::ground.color(Appearance::light);
+    const QRect before = scene.host->geometry();
+    const QSize windowBefore = scene.window.size();
+
+    scene.host->setFocus(c.reason);
+    ASSERT_TRUE(scene.host->hasFocus());
+    EXPECT_EQ(scene.ring->isOn(), c.ring);
+    EXPECT_EQ(scene.ring->isVisible(), c.ring);
+    const QImage image = grabImage(scene.window);
+    if (c.ring)
+      expectRingAround(image, before, Tokens::Color::focus.color(Appearance::light), ground);
+    else
+      expectNoRingAround(image, before, ground);
+
+    // Nothing moved or grew to make room for the ring.
+    EXPECT_EQ(scene.host->geometry(), before);
+    EXPECT_EQ(scene.window.size(), windowBefore);
+    EXPECT_EQ(scene.ring->geometry(), before.adjusted(-4, -4, 4, 4));
+  }
+}
+
+TEST(FocusRing, TabAndAClickDriveIt) {
+  Scene scene(10);
+  QTest::keyClick(&scene.window, Qt::Key_Tab);  // from `other` round to the host
+  ASSERT_TRUE(scene.host->hasFocus());
+  EXPECT_TRUE(scene.ring->isVisible());
+
+  QTest::keyClick(&scene.window, Qt::Key_Tab);  // on to `other`: the ring goes
+  ASSERT_TRUE(scene.other->hasFocus());
+  EXPECT_FALSE(scene.ring->isVisible());
+  expectNoRingAround(grabImage(scene.window), scene.host->geometry(),
+                     Tokens::Color::ground.color(Appearance::light));
+
+  QTest::mouseClick(scene.host, Qt::LeftButton, {}, QPoint(10, 10));
+  ASSERT_TRUE(scene.host->hasFocus());
+  EXPECT_FALSE(scene.ring->isVisible());
+}
+
+TEST(FocusRing, ComesBackWithTheWindowOnlyIfTheFocusCameFromTheKeyboard) {
+  for (const bool keyboard : {true, false}) {
+    SCOPED_TRACE(keyboard ? "keyboard focus" : "mouse focus");
+    Scene scene(10);
+    scene.host->setFocus(keyboard ? Qt::TabFocusReason : Qt::MouseFocusReason);
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(scene.host, &out);
+    EXPECT_FALSE(scene.ring->isVisible());
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(scene.host, &in);
+    EXPECT_EQ(scene.ring->isVisible(), keyboard);
+  }
+}
+
+TEST(FocusRing, CornerIsConcentricOrSquare) {
+  struct Case {
+    const char* row;
+    qreal hostRadius;
+    qreal ringRadius;
+  };
+  const Case cases[] = {{"button", 10, 14}, {"link", 6, 10}, {"flat", 0, 0}, {"negative as flat", -3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    Scene scene(c.hostRadius);
+    EXPECT_EQ(scene.ring->ringRadius(), c.ringRadius);
+    scene.host->setFocus(Qt::TabFocusReason);
+    const QImage image = grabImage(scene.window);
+    const QPoint outerCorner = scene.host->geometry().topLeft() - QPoint(4, 4);
+    const QColor expected = c.ringRadius > 0 ? Tokens::Color::ground.color(Appearance::light)
+                                             : Tokens::Color::focus.color(Appearance::light);
+    EXPECT_TRUE(pixelIs(image, outerCorner.x(), outerCorner.y(), expected));
+  }
+}
+
+TEST(FocusRing, FollowsItsHostAndLetsClicksThrough) {
+  Scene scene(10);
+  scene.host->setFocus(Qt::TabFocusReason);
+  scene.window.layout()->setContentsMargins(30, 25, 30, 25);
+  scene.window.layout()->activate();
+  EXPECT_EQ(scene.ring->geometry(), scene.host->geometry().adjusted(-4, -4, 4, 4));
+  expectRingAround(grabImage(scene.window), scene.host->geometry(),
+                   Tokens::Color::focus.color(Appearance::light),
+                   Tokens::Color::ground.color(Appearance::light));
+
+  // The ring's frame covers the host and the space around it, yet clicks there find the widgets beneath.
+  ASSERT_TRUE(scene.ring->geometry().contains(scene.host->geometry()));
+  EXPECT_EQ(QApplication::widgetAt(scene.host->mapToGlobal(QPoint(1, 1))), scene.host.data());
+  EXPECT_EQ(QApplication::widgetAt(scene.host->mapToGlobal(QPoint(40, 14))), scene.host.data());
+  EXPECT_EQ(QApplication::widgetAt(scene.host->mapToGlobal(QPoint(-3, 14))), &scene.window);
+}
+
+TEST(FocusRing, TakesTheFocusColourOfTheAppearance) {
+  AppearanceScope scope(Appearance::light);
+  Scene scene(10);
+  scene.host->setFocus(Qt::TabFocusReason);
+  for (const Appearance appearance : {Appearance::dark, Appearance::light}) {
+    SCOPED_TRACE(nameOf(appearance));
+    scope.switchTo(appearance);
+    expectRingAround(grabImage(scene.window), scene.host->geometry(), Tokens::Color::focus.color(appearance),
+                     Tokens::Color::ground.color(appearance));
+  }
+}
+
+TEST(FocusRing, GoesAwayWithItsHost) {
+  Scene scene(10);
+  scene.host->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(scene.ring->parentWidget(), &scene.window) << "the ring lives in the host's window";
+  scene.host->deleteLater();
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the host
+  ASSERT_TRUE(scene.host.isNull());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the ring, asked to go by the host's end
+  EXPECT_TRUE(scene.ring.isNull());
+}
+
+}  // namespace
+}  // namespace tavolin_design
