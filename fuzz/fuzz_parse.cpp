@@ -39,13 +39,6 @@ namespace {
 namespace arc = tavolin_import::arc;
 namespace json = tavolin_import::json;
 
-// The head read stops at the first fault in document order, of either kind, so a shape fault met before a
-// syntax fault (a document that is a bare number followed by garbage, a repeated "version" member before a
-// trailing comma) is reported as "unexpected shape" though the document is not JSON at all (saved in
-// fuzz/regressions/). While that stands, a shape failure is let through where it lies before the first syntax
-// fault; set this to false once the head read reports every syntax fault first.
-constexpr bool tolerate_shape_before_syntax = true;
-
 [[noreturn]] void fault(std::string_view what) {
   std::fprintf(stderr, "fuzz_parse: %.*s\n", static_cast<int>(what.size()), what.data());
   std::abort();
@@ -141,10 +134,7 @@ void check_refusal(std::string_view input, const arc::ArcError& error, bool skip
   const bool not_json = at && at->kind == json::FailureKind::syntax;
   if (!skip_ok) {
     require(tavolin_fuzz::position_fits(input, skip_failure), "skip()'s position lies outside the input");
-    require(at.has_value(), "skip() refuses the syntax but parse doesn't say \"not JSON\"");
-    const bool shape_met_first =
-        tolerate_shape_before_syntax && !not_json && offset_of(input, *at) < offset_of(input, skip_failure);
-    require(not_json || shape_met_first, "skip() refuses the syntax but parse doesn't say \"not JSON\"");
+    require(not_json, "skip() refuses the syntax but parse doesn't say \"not JSON\"");
     require(offset_of(input, *at) <= offset_of(input, skip_failure),
             "parse reports a syntax fault later than the first one skip() meets");
   }

@@ -209,8 +209,14 @@ bool document(Context& c, Head* head, Root* root) {
 tavolin::Result<Head, json::Failure> read_head(std::string_view bytes, std::pmr::memory_resource& arena) {
   Context c(bytes, arena);
   Head head;
-  if (!document(c, &head, nullptr)) return c.reader.failure();
-  return head;
+  if (document(c, &head, nullptr)) return head;
+  const json::Failure failure = c.reader.failure();
+  if (failure.kind == json::FailureKind::syntax) return failure;
+  // A document that is not JSON is reported as such, whatever shape fault comes before its syntax fault: the
+  // head read stopped at the shape fault, so the rest of the document is checked now.
+  Reader syntax(bytes, arena);
+  if (!syntax.skip() || !syntax.end()) return syntax.failure();
+  return failure;
 }
 
 tavolin::Result<Root, json::Failure> read_root(std::string_view bytes, std::pmr::memory_resource& arena) {

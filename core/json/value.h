@@ -29,7 +29,7 @@ class Value {
  public:
   using Storage = std::variant<std::nullptr_t, bool, Number, std::string_view, Array, Object>;
 
-  Value() : storage_(nullptr) {}
+  Value();
   template <class T>
   requires std::is_constructible_v<Storage, T&&> Value(T&& value)
       : storage_(std::forward<T>(value)) {}  // NOLINT(google-explicit-constructor)
@@ -62,6 +62,9 @@ std::size_t hash(const Value& value);
 struct ValueHash {
   std::size_t operator()(const Value& value) const { return hash(value); }
 };
+
+// Defined once Member is complete: the default constructor instantiates the object alternative's vector.
+inline Value::Value() : storage_(nullptr) {}
 
 // Sorts members by key and keeps the last of each repeated key, so that equal objects compare equal whatever
 // the order their members were written in.

@@ -96,6 +96,11 @@ TEST(VersionGate, HeadReadRefusesWhatIsNotJson) {
        "not JSON (line 1, column 139)"},
       {"skipped member 128 levels deep", R"({"version": 2, "x": )" + nested_arrays(127) + "}",
        "not JSON (line 1, column 147)"},
+      // A shape fault met first does not hide that the document is not JSON.
+      {"a number followed by text", "1 x", "not JSON (line 1, column 3)"},
+      {"an array with a trailing comma", "[1,]", "not JSON (line 1, column 4)"},
+      {"version twice, then a trailing comma", R"({"version": 1, "version": 1, "x": [1,]})",
+       "not JSON (line 1, column 38)"},
   });
 }
 
