@@ -68,7 +68,7 @@ TEST(RgbaColor, ReadsRedGreenBlueAlphaFromTheMostSignificantByteDown) {
     SCOPED_TRACE(c.row);
     const QColor color = rgbaColor(c.rgba);
     EXPECT_TRUE(sameColor(color, c.expected));
-    EXPECT_EQ(color.spec(), QColor::Rgb);
+    EXPECT_EQ(color, color.toRgb()) << "an sRGB colour, not another colour model";
   }
 }
 
