@@ -2,7 +2,7 @@
 // An exporter view over a real model, brought into any of its states through the model's public operations: a
 // source whose reads complete when the rig says so, and real atomic saves into a temporary folder.
 
-#include "tests/exporter_view/fake_source.h"
+#include "tests/exporter/fake_source.h"
 
 #include "design_system/shape.h"
 #include "exporter/export/exporter_model.h"
