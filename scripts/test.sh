@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the optimised build; the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the concurrency tests under ThreadSanitizer; the fuzz targets over their corpus.
+# UndefinedBehaviorSanitizer; the concurrency tests under ThreadSanitizer; the fuzz targets over their corpus and
+# the inputs that once showed a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -19,5 +20,5 @@ cmake --build --preset fuzz -j "$jobs"
 for target in build/fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
-  "$target" -runs=0 "fuzz/corpus/${name#fuzz_}" 2>&1 | tail -n 1
+  "$target" -runs=0 "fuzz/corpus/${name#fuzz_}" fuzz/regressions 2>&1 | tail -n 1
 done
