@@ -12,14 +12,14 @@
 #include "core/import/arc_document.h"
 #include "core/import/arc_error.h"
 #include "core/import/parse.h"
+#include "tests/import/refusal_rows.h"
 
 namespace tavolin_import::arc {
 namespace {
 
-std::string outcome(std::string_view bytes) {
-  const auto parsed = parse(bytes);
-  return parsed ? "accepted" : parsed.error().text;
-}
+using testing::check_all;
+using testing::nested_arrays;
+using testing::outcome;
 
 template <class View>
 std::string outcome(const tavolin::Result<View, json::Failure>& read) {
@@ -39,23 +39,6 @@ std::string items_holding(std::string_view element) {
 // The element written in `spaces`, which starts at column 12 of line 3.
 std::string spaces_holding(std::string_view element) {
   return one_container("\"items\": [],\n\"spaces\": [" + std::string(element) + "]");
-}
-
-std::string nested_arrays(std::size_t depth) {
-  return std::string(depth, '[') + std::string(depth, ']');
-}
-
-struct Row {
-  const char* name;
-  std::string document;
-  std::string expected;
-};
-
-void check_all(std::initializer_list<Row> rows) {
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(outcome(row.document), row.expected);
-  }
 }
 
 TEST(ArcDocumentShape, ItemsThatAreNeitherIdNorItem) {

@@ -4,35 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
 
-#include "core/import/parse.h"
+#include "tests/import/refusal_rows.h"
 
 namespace tavolin_import::arc {
 namespace {
 
-// The import's failure text, or "accepted".
-std::string outcome(std::string_view bytes) {
-  const auto parsed = parse(bytes);
-  return parsed ? "accepted" : parsed.error().text;
-}
-
-std::string nested_arrays(std::size_t depth) {
-  return std::string(depth, '[') + std::string(depth, ']');
-}
-
-struct Row {
-  const char* name;
-  std::string document;
-  std::string expected;
-};
-
-void check_all(std::initializer_list<Row> rows) {
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    EXPECT_EQ(outcome(row.document), row.expected);
-  }
-}
+using testing::check_all;
+using testing::nested_arrays;
 
 TEST(VersionGate, DecidesByTheVersionValue) {
   check_all({
