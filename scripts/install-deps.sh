@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   libicu-dev
   qt6-base-dev qt6-svg-dev libsystemd-dev
-  xvfb xauth dbus-x11 imagemagick fonts-liberation2 fonts-inter
+  xvfb xauth dbus-x11 imagemagick fonts-liberation2 fonts-inter fonts-dejavu-core
   time
 )
 

@@ -1,0 +1,43 @@
+#include "core/client/front_end_rules.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace tavolin_client {
+
+namespace {
+
+std::string phrase(std::uint64_t count, std::string_view singular, std::string_view plural) {
+  return std::to_string(count) + ' ' + std::string(count == 1 ? singular : plural);
+}
+
+}  // namespace
+
+std::uint64_t tabsShown(const ArcSidebarExport& exported) {
+  return std::uint64_t{exported.pinnedTabs} + exported.favorites;
+}
+
+std::string summarySentence(std::uint64_t spaces, std::uint64_t tabs, std::uint64_t folders) {
+  return "Found " + phrase(spaces, "Arc Space", "Arc Spaces") + ", " +
+         phrase(tabs, "pinned tab", "pinned tabs") + " and " + phrase(folders, "folder", "folders") + ".";
+}
+
+std::string suggestedFileName(const CalendarDate& date, std::string_view extension) {
+  char day[48];
+  std::snprintf(day, sizeof day, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return "Arc export " + std::string(day) + "." + std::string(extension);
+}
+
+std::string realHomeFolder() {
+  if (const passwd* entry = ::getpwuid(::getuid());
+      entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir != '\0') {
+    return entry->pw_dir;
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  return "/";
+}
+
+}  // namespace tavolin_client

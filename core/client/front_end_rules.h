@@ -1,0 +1,33 @@
+#pragma once
+// The rules both front ends (the window and tavolin-core) show the user, written once so they cannot drift.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/client/core_records.h"
+
+namespace tavolin_client {
+
+// The tabs the user is told about: favourites are pinned tabs too. Widened, so the sum cannot overflow.
+std::uint64_t tabsShown(const ArcSidebarExport& exported);
+
+// "Found 3 Arc Spaces, 42 pinned tabs and 5 folders.", each noun singular for exactly one.
+std::string summarySentence(std::uint64_t spaces, std::uint64_t tabs, std::uint64_t folders);
+
+struct CalendarDate {
+  int year = 0;
+  int month = 0;
+  int day = 0;
+
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
+// "Arc export 2025-01-09.json" for that date and extension.
+std::string suggestedFileName(const CalendarDate& date, std::string_view extension);
+
+// The user's own home folder from the user database, not $HOME (which a sandbox or sudo may have moved);
+// $HOME only when the database has no usable entry, and "/" when neither names one.
+std::string realHomeFolder();
+
+}  // namespace tavolin_client
