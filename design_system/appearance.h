@@ -1,9 +1,9 @@
 #pragma once
-// Whether the window is drawn light or dark, decided in one place. The desktop's own choice (the XDG portal's
-// colour scheme) wins when it states one; otherwise the application palette decides: a Window colour darker
-// than its WindowText means dark. Colour tokens ask this at paint time, so nothing keeps a resolved colour.
+// Whether the window is drawn light or dark, decided in one place. On the Linux desktop the desktop's own
+// choice (the XDG portal's colour scheme) wins when it states one; otherwise the application palette decides:
+// a Window colour darker than its WindowText means dark. Colour tokens ask this at paint time, so nothing
+// keeps a resolved colour.
 
-#include <QDBusMessage>
 #include <QObject>
 #include <QPalette>
 
@@ -18,9 +18,11 @@ Appearance currentAppearance();
 // The palette's own answer, without the portal: dark when Window is darker than WindowText.
 Appearance appearanceOfPalette(const QPalette& palette);
 
+class AppearancePortal;
+
 // Tells views that the appearance may have changed: after an application palette change, and when the portal
-// reports a new colour scheme. A palette change also reaches every widget as ApplicationPaletteChange; the
-// portal's does not, which is why views that cache anything (a shadow, a geometry) listen here as well.
+// reports a new colour scheme. It is the one repaint path for appearance changes: views repaint (and re-apply
+// anything they derive from colours) on its signal, and ignore the palette events themselves.
 class AppearanceMonitor : public QObject {
   Q_OBJECT
 
@@ -36,15 +38,10 @@ class AppearanceMonitor : public QObject {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
- private slots:
-  void portalSettingChanged(const QDBusMessage& message);  // (group, key, value)
-
  private:
   explicit AppearanceMonitor(QObject* parent);
-  void readPortal();
 
-  // The portal's "color-scheme": 1 dark, 2 light, 0 no preference; absent when there is no portal.
-  uint portalScheme_ = 0;
+  AppearancePortal* portal_ = nullptr;  // a child; only where the desktop has a portal
 };
 
 }  // namespace tavolin_design

@@ -2,14 +2,12 @@
 
 #include "design_system/continuous_corners.h"
 
-#include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QPainter>
 
 namespace tavolin_design {
 
 FillView::FillView(const ColorToken& fill, QWidget* parent) : QWidget(parent), fill_(fill) {
-  // The monitor also reports portal changes, which reach no widget as an event.
   connect(&AppearanceMonitor::instance(), &AppearanceMonitor::changed, this, [this] {
     applyShadow();
     update();
@@ -49,14 +47,6 @@ void FillView::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::NoPen);
   painter.fillPath(continuousRoundedRect(rect(), cornerRadius_), fill_.color());
   if (outline_) painter.fillPath(insideBand(rect(), cornerRadius_, 1), outline_->color());
-}
-
-void FillView::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
-    applyShadow();
-    update();
-  }
-  QWidget::changeEvent(event);
 }
 
 void FillView::applyShadow() {

@@ -124,9 +124,4 @@ void FocusRing::paintEvent(QPaintEvent*) {
   painter.fillPath(insideBand(rect(), ringRadius(), width), Tokens::Color::focus.color());
 }
 
-void FocusRing::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ApplicationPaletteChange) update();
-  QFocusFrame::changeEvent(event);
-}
-
 }  // namespace tavolin_design

@@ -118,17 +118,8 @@ void TextBlock::paintEvent(QPaintEvent*) {
 }
 
 void TextBlock::changeEvent(QEvent* event) {
-  switch (event->type()) {
-    case QEvent::ApplicationPaletteChange:
-      update();
-      break;
-    case QEvent::ApplicationFontChange:
-    case QEvent::FontChange:
-      textChanged();
-      break;
-    default:
-      break;
-  }
+  // Appearance changes arrive through the AppearanceMonitor; only a new font changes the text's geometry.
+  if (event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::FontChange) textChanged();
   QWidget::changeEvent(event);
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // The one place where the application's colours and shadows are decided. Every surface and text run takes its
 // colour from a token of Tokens::Color, resolved for the appearance at the moment it is drawn: a view keeps
-// the token, never the QColor, and recolours by repainting (on ApplicationPaletteChange or
-// AppearanceMonitor).
+// the token, never the QColor, and recolours by repainting when the AppearanceMonitor says so.
 
 #include "design_system/appearance.h"
 

@@ -8,7 +8,7 @@ scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target tavolin-exporter tavolin-core
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  exec build/release/exporter/tavolin-exporter
+  exec build/release/exporter/app/tavolin-exporter
 fi
 echo "No display here (neither DISPLAY nor WAYLAND_DISPLAY is set): exporting the bundled sample instead."
 out=$(mktemp --suffix=.json)

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "exporter/app/exporter_window_controller.h"
-#include "exporter/export/exporter_model.h"
+#include "exporter/model/exporter_model.h"
 
 namespace tavolin_exporter {
 

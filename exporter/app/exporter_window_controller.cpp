@@ -9,8 +9,8 @@
 #include <QWidget>
 
 #include "core/client/core_client.h"
-#include "exporter/export/exporter_model.h"
-#include "exporter/export/exporter_view.h"
+#include "exporter/model/exporter_model.h"
+#include "exporter/view/exporter_view.h"
 
 namespace tavolin_exporter {
 
@@ -33,27 +33,21 @@ ExporterWindowController::ExporterWindowController(ExporterModel& model, tavolin
                                                    Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
   window_->setWindowTitle(QStringLiteral("Tavolin Exporter"));
 
-  const QPointer<ExporterWindowController> self(this);
-  ExporterActions actions{
-      [self] {
-        if (self) self->showSavePanel();
-      },
-      [self] {
-        if (self) self->showOpenPanel();
-      },
-      [desktop = desktop_](const QUrl& file) { desktop->revealFile(file); },
-      [desktop = desktop_] {
-        if (waitlistPage().isValid()) desktop->openWebPage(waitlistPage());
-      },
-  };
-
   auto* layout = new QVBoxLayout(window_.get());  // owned by the window
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   // Fixed size: 440 wide from the view, as tall as the content, and not resizable by the user.
   layout->setSizeConstraint(QLayout::SetFixedSize);
   if (menu != nullptr) layout->setMenuBar(menu);
-  layout->addWidget(new ExporterView(model_, shape, std::move(actions)));  // owned by the window
+  auto* view = new ExporterView(model_, shape);
+  layout->addWidget(view);  // owned by the window from here
+  // Connected to the controller: a controller that is gone hears nothing more from the view.
+  connect(view, &ExporterView::saveToFile, this, &ExporterWindowController::showSavePanel);
+  connect(view, &ExporterView::chooseArcFolder, this, &ExporterWindowController::showOpenPanel);
+  connect(view, &ExporterView::showInFinder, this, [this](const QUrl& file) { desktop_->revealFile(file); });
+  connect(view, &ExporterView::joinWaitlist, this, [this] {
+    if (waitlistPage().isValid()) desktop_->openWebPage(waitlistPage());
+  });
 
   window_->adjustSize();
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {

@@ -1,6 +1,7 @@
 #pragma once
-// Owns the exporter's one window: builds it around the exporter view, wires the view's four actions to the
-// model and the desktop, starts the first read, and runs the open and save panels. Main thread only.
+// Owns the exporter's one window: builds it around the exporter view, connects the view's four action signals
+// to the panels, the model and the desktop, starts the first read, and runs the open and save panels. Main
+// thread only.
 
 #include <QObject>
 #include <QPointer>
@@ -8,8 +9,8 @@
 #include <memory>
 
 #include "design_system/shape.h"
-#include "exporter/platform/desktop.h"
-#include "exporter/platform/dialogs.h"
+#include "exporter/app/desktop.h"
+#include "exporter/app/dialogs.h"
 
 class QMenuBar;
 class QWidget;

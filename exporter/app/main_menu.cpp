@@ -29,6 +29,38 @@ QAction* addItem(QMenu& menu, const QString& title, const QKeySequence& shortcut
   return action;
 }
 
+QMenu* makeAppMenu(QMenuBar& bar) {
+  QMenu* app = bar.addMenu(QStringLiteral("Tavolin Exporter"));
+  QAction* about = addItem(*app, QStringLiteral("About Tavolin Exporter"), QKeySequence(), [] {
+    QMessageBox::about(QApplication::activeWindow(), QStringLiteral("About Tavolin Exporter"),
+                       QStringLiteral("Tavolin Exporter ") + QApplication::applicationVersion());
+  });
+  about->setMenuRole(QAction::AboutRole);
+  app->addSeparator();
+  addItem(*app, QStringLiteral("Hide Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {
+    if (QWidget* w = QApplication::activeWindow()) w->showMinimized();
+  });
+  app->addSeparator();
+  QAction* quit = addItem(*app, QStringLiteral("Quit Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+                          [] { QApplication::closeAllWindows(); });
+  quit->setMenuRole(QAction::QuitRole);
+  return app;
+}
+
+QMenu* makeEditMenu(QMenuBar& bar) {
+  QMenu* edit = bar.addMenu(QStringLiteral("Edit"));
+  addItem(*edit, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [] { toFocusWidget("undo"); });
+  addItem(*edit, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+          [] { toFocusWidget("redo"); });
+  edit->addSeparator();
+  addItem(*edit, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), [] { toFocusWidget("cut"); });
+  addItem(*edit, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [] { toFocusWidget("copy"); });
+  addItem(*edit, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [] { toFocusWidget("paste"); });
+  addItem(*edit, QStringLiteral("Select all"), QKeySequence(Qt::CTRL | Qt::Key_A),
+          [] { toFocusWidget("selectAll"); });
+  return edit;
+}
+
 }  // namespace
 
 std::unique_ptr<QMenuBar> MainMenu::make(QWidget* window) {
@@ -48,38 +80,6 @@ std::unique_ptr<QMenuBar> MainMenu::make(QWidget* window) {
     for (QAction* item : menu->menu()->actions()) item->setShortcutContext(Qt::ApplicationShortcut);
   }
   return bar;
-}
-
-QMenu* MainMenu::makeAppMenu(QMenuBar& bar) {
-  QMenu* app = bar.addMenu(QStringLiteral("Tavolin Exporter"));
-  QAction* about = addItem(*app, QStringLiteral("About Tavolin Exporter"), QKeySequence(), [] {
-    QMessageBox::about(QApplication::activeWindow(), QStringLiteral("About Tavolin Exporter"),
-                       QStringLiteral("Tavolin Exporter ") + QApplication::applicationVersion());
-  });
-  about->setMenuRole(QAction::AboutRole);
-  app->addSeparator();
-  addItem(*app, QStringLiteral("Hide Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {
-    if (QWidget* w = QApplication::activeWindow()) w->showMinimized();
-  });
-  app->addSeparator();
-  QAction* quit = addItem(*app, QStringLiteral("Quit Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_Q),
-                          [] { QApplication::closeAllWindows(); });
-  quit->setMenuRole(QAction::QuitRole);
-  return app;
-}
-
-QMenu* MainMenu::makeEditMenu(QMenuBar& bar) {
-  QMenu* edit = bar.addMenu(QStringLiteral("Edit"));
-  addItem(*edit, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [] { toFocusWidget("undo"); });
-  addItem(*edit, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-          [] { toFocusWidget("redo"); });
-  edit->addSeparator();
-  addItem(*edit, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), [] { toFocusWidget("cut"); });
-  addItem(*edit, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [] { toFocusWidget("copy"); });
-  addItem(*edit, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [] { toFocusWidget("paste"); });
-  addItem(*edit, QStringLiteral("Select all"), QKeySequence(Qt::CTRL | Qt::Key_A),
-          [] { toFocusWidget("selectAll"); });
-  return edit;
 }
 
 }  // namespace tavolin_exporter

@@ -12,10 +12,6 @@ class MainMenu {
  public:
   // A new, independent menu tree. `window` is the window Close and Hide act on.
   static std::unique_ptr<QMenuBar> make(QWidget* window = nullptr);
-
- private:
-  static QMenu* makeAppMenu(QMenuBar& bar);
-  static QMenu* makeEditMenu(QMenuBar& bar);
 };
 
 }  // namespace tavolin_exporter

@@ -4,16 +4,14 @@
 #include <chrono>
 #include <functional>
 
+#include "core/client/front_end_rules.h"
+
 namespace tavolin_exporter {
 
 using Clock = std::function<std::chrono::system_clock::time_point()>;
 
 // Year, month and day of a point in time; a component the calendar does not give is 0.
-struct CalendarDate {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-};
+using CalendarDate = tavolin_client::CalendarDate;
 using Calendar = std::function<CalendarDate(std::chrono::system_clock::time_point)>;
 
 Clock systemClock();

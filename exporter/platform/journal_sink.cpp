@@ -5,8 +5,6 @@
 #include <systemd/sd-journal.h>
 #include <unistd.h>
 
-#include <cstdio>
-
 namespace tavolin_exporter {
 
 namespace {
@@ -16,16 +14,6 @@ constexpr int noticePriority = 5;
 constexpr int errorPriority = 3;
 
 }  // namespace
-
-void StandardErrorSink::write(const QString& subsystem, const QString& category, const LogMessage& message) {
-  const QString line =
-      subsystem + QStringLiteral(" [") + category + QStringLiteral("] ") +
-      (message.level == LogLevel::error ? QStringLiteral("error") : QStringLiteral("default")) +
-      QStringLiteral(": ") + message.rendered() + u'\n';
-  // One write per line, so that lines logged from two threads at once never interleave.
-  const QByteArray bytes = line.toUtf8();
-  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
-}
 
 JournalSink::JournalSink(std::string socket) : socket_(std::move(socket)) {}
 

@@ -1,18 +1,14 @@
 #pragma once
 // The system log on Linux: the systemd journal, with the subsystem and category as fields of their own
 // (journalctl SUBSYSTEM=app.tavolin.Exporter). Where no journal runs, lines go to standard error instead.
+// Built on the Linux desktop only.
 
 #include <string>
 
 #include "exporter/platform/log.h"
+#include "exporter/platform/standard_error_sink.h"
 
 namespace tavolin_exporter {
-
-// Formatted lines on standard error: "<subsystem> [<category>] <level>: <line>".
-class StandardErrorSink final : public LogSink {
- public:
-  void write(const QString& subsystem, const QString& category, const LogMessage& message) override;
-};
 
 class JournalSink final : public LogSink {
  public:

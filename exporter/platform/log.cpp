@@ -1,6 +1,10 @@
 #include "exporter/platform/log.h"
 
+#if defined(TAVOLIN_LINUX_DESKTOP)
 #include "exporter/platform/journal_sink.h"
+#else
+#include "exporter/platform/standard_error_sink.h"
+#endif
 
 #include <QStringView>
 #include <mutex>
@@ -29,6 +33,15 @@ QString shown(const LogArgument& argument) {
   return std::get<QString>(argument.value);
 }
 
+// The system log of this build: the journal on the Linux desktop, standard error elsewhere.
+std::shared_ptr<LogSink> systemLogSink() {
+#if defined(TAVOLIN_LINUX_DESKTOP)
+  return std::make_shared<JournalSink>();
+#else
+  return std::make_shared<StandardErrorSink>();
+#endif
+}
+
 // Switchable from tests while other threads log: writers take their own reference to the current sink and
 // write outside the lock, so a slow sink never holds up a replacement.
 class ExporterSink final : public LogSink {
@@ -43,14 +56,14 @@ class ExporterSink final : public LogSink {
   }
 
   void replace(std::shared_ptr<LogSink> sink) {
-    if (!sink) sink = std::make_shared<JournalSink>();
+    if (!sink) sink = systemLogSink();
     std::lock_guard lock(mutex_);
     sink_ = std::move(sink);
   }
 
  private:
   std::mutex mutex_;
-  std::shared_ptr<LogSink> sink_ = std::make_shared<JournalSink>();
+  std::shared_ptr<LogSink> sink_ = systemLogSink();
 };
 
 const std::shared_ptr<ExporterSink>& exporterSink() {

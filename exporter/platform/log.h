@@ -62,8 +62,9 @@ class Logger {
 inline constexpr const char* applicationIdentifier = "app.tavolin.Exporter";
 
 // The process-wide logger "exporter" (subsystem = applicationIdentifier, category "export"), writing to the
-// system journal, or to standard error where no journal runs. Tests replace its sink (null puts the journal
-// back); lines may be logged from any thread meanwhile.
+// system journal on the Linux desktop (standard error where no journal runs), and to standard error
+// elsewhere. Tests replace its sink (null puts the system log back); lines may be logged from any thread
+// meanwhile.
 const Logger& exporterLog();
 void setExporterLogSink(std::shared_ptr<LogSink> sink);
 

@@ -12,10 +12,4 @@ class Workspace {
   virtual bool isApplicationInstalled(const QString& bundleIdentifier) const = 0;
 };
 
-// Linux: a desktop entry named "<identifier>.desktop" in one of the XDG applications folders.
-class DesktopEntryWorkspace final : public Workspace {
- public:
-  bool isApplicationInstalled(const QString& bundleIdentifier) const override;
-};
-
 }  // namespace tavolin_exporter

@@ -26,9 +26,9 @@ const QString path = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString settings = QStringLiteral("org.freedesktop.portal.Settings");
 const QString connectionName = QStringLiteral("fake-portal");
 
-using testing::AppearanceScope;
-using testing::grabImage;
-using testing::pixelIs;
+using test_support::AppearanceScope;
+using test_support::grabImage;
+using test_support::pixelIs;
 
 // Answers Read("org.freedesktop.appearance", "color-scheme") with its scheme, wrapped in two variants as the
 // real portal does. The scheme at start is dark.
@@ -81,7 +81,7 @@ class AppearancePortal : public ::testing::Test {
 TEST_F(AppearancePortal, ItsSchemeWinsOverThePalette) {
   EXPECT_EQ(appearanceOfPalette(QApplication::palette()), Appearance::light);
   EXPECT_EQ(currentAppearance(), Appearance::dark) << "read at start from the portal";
-  EXPECT_TRUE(testing::sameColor(Tokens::Color::ground.color(), QColor(13, 20, 27)));
+  EXPECT_TRUE(test_support::sameColor(Tokens::Color::ground.color(), QColor(13, 20, 27)));
 }
 
 TEST_F(AppearancePortal, FollowsItsAnnouncedChanges) {

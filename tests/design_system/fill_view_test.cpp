@@ -11,11 +11,11 @@
 namespace tavolin_design {
 namespace {
 
-using testing::AppearanceScope;
-using testing::grabImage;
-using testing::nameOf;
-using testing::pixelIs;
-using testing::sameColor;
+using test_support::AppearanceScope;
+using test_support::grabImage;
+using test_support::nameOf;
+using test_support::pixelIs;
+using test_support::sameColor;
 
 TEST(FillView, PaintsItsFillAndOutlineInTheAppearanceAtPaintTime) {
   struct Case {

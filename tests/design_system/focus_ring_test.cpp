@@ -15,10 +15,10 @@
 namespace tavolin_design {
 namespace {
 
-using testing::AppearanceScope;
-using testing::grabImage;
-using testing::nameOf;
-using testing::pixelIs;
+using test_support::AppearanceScope;
+using test_support::grabImage;
+using test_support::nameOf;
+using test_support::pixelIs;
 
 // A window on the ground colour holding two focusable hosts, the first with a ring; the hosts are made
 // without a parent and put into a layout afterwards, as views do.

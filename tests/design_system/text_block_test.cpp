@@ -15,11 +15,11 @@
 namespace tavolin_design {
 namespace {
 
-using testing::AppearanceScope;
-using testing::farthestFrom;
-using testing::grabImage;
-using testing::nameOf;
-using testing::sameColor;
+using test_support::AppearanceScope;
+using test_support::farthestFrom;
+using test_support::grabImage;
+using test_support::nameOf;
+using test_support::sameColor;
 
 const QString sentence = QStringLiteral(
     "Reads your Arc Spaces with their pinned tabs, folders and favourites, and saves them as one file that "

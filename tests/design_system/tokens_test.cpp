@@ -12,8 +12,8 @@
 namespace tavolin_design {
 namespace {
 
-using testing::AppearanceScope;
-using testing::sameColor;
+using test_support::AppearanceScope;
+using test_support::sameColor;
 
 struct TokenCase {
   const char* row;

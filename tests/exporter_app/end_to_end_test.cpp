@@ -12,9 +12,8 @@
 #include "core/client/core_client.h"
 #include "design_system/text_block.h"
 #include "exporter/app/exporter_window_controller.h"
-#include "exporter/bridge/importer.h"
-#include "exporter/export/exporter_model.h"
-#include "exporter/platform/qt_background.h"
+#include "exporter/model/exporter_model.h"
+#include "exporter/model/importer.h"
 
 namespace tavolin_exporter {
 namespace {
@@ -69,9 +68,8 @@ void press(const QWidget& window, const QString& title) {
 TEST(EndToEnd, FromNoArcToASavedExport) {
   QTemporaryDir dir;
   const QString fixture = QStringLiteral(TAVOLIN_FIXTURES "/arc-multi-profile");
-  ExporterModel model(
-      std::make_unique<Importer>(std::make_shared<QtBackground>(), std::make_shared<ArcMissing>()),
-      std::make_unique<SaveFileWriter>());
+  ExporterModel model(std::make_unique<Importer>(std::make_shared<ArcMissing>()),
+                      std::make_unique<SaveFileWriter>());
   auto dialogs = std::make_shared<AnsweringDialogs>();
   ExporterWindowController controller(model, tavolin_design::Shape::rounded, dialogs,
                                       std::make_shared<NoDesktop>());

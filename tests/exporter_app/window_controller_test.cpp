@@ -17,13 +17,14 @@
 #include <deque>
 
 #include "exporter/app/main_menu.h"
-#include "exporter/export/exporter_model.h"
-#include "tests/exporter/fake_source.h"
+#include "exporter/model/exporter_model.h"
+#include "tests/exporter_model/fake_source.h"
 
 namespace tavolin_exporter {
 namespace {
 
-using testing::FakeSource;
+using test_support::FakeSource;
+using test_support::PendingRead;
 
 class FakeDialogs final : public Dialogs {
  public:
@@ -74,14 +75,14 @@ struct Harness {
   }
   void found() {
     model.readUsualFolder();
-    auto read = std::move(pending.front());
+    PendingRead read = std::move(pending.front());
     pending.pop_front();
-    read.deliver(ArcExport{1, 2, 3, "{\"format\": \"tavolin-sidebar\"}"});
+    read.complete(ArcExport{1, 2, 3, "{\"format\": \"tavolin-sidebar\"}"});
   }
 
   bool arcInstalled = false;
   int questions = 0;
-  std::deque<FakeSource::Pending> pending;
+  std::deque<PendingRead> pending;
   CalendarDate date{2025, 1, 9};
   ExporterModel model;
   std::shared_ptr<FakeDialogs> dialogs;
@@ -150,9 +151,9 @@ TEST(WindowController, ChoosingAFolderReadsIt) {
     Harness h;
     h.controller.window()->show();
     h.model.readUsualFolder();
-    auto first = std::move(h.pending.front());
+    PendingRead first = std::move(h.pending.front());
     h.pending.pop_front();
-    first.deliver(ArcReadError::noData);
+    first.complete(ArcReadError::noData);
     ASSERT_EQ(h.model.state(), ExporterState(state::NoArcData{false}));
 
     h.dialogs->folderAnswer = row.answer;

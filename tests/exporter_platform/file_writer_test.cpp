@@ -19,9 +19,9 @@
 namespace tavolin_exporter {
 namespace {
 
-using testing::qPath;
-using testing::TemporaryFolder;
-using testing::writeFile;
+using test_support::qPath;
+using test_support::TemporaryFolder;
+using test_support::writeFile;
 namespace fs = std::filesystem;
 
 QByteArray contents(const fs::path& path) {

@@ -1,13 +1,8 @@
-// The system log's sinks on a machine where no journal runs: the formatted lines on standard error.
+// The journal sink on a machine where no journal runs: the formatted lines go to standard error.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <QByteArray>
-#include <QString>
-#include <memory>
-#include <string>
 
 #include "exporter/platform/journal_sink.h"
 #include "exporter/platform/log.h"
@@ -17,47 +12,7 @@
 namespace tavolin_exporter {
 namespace {
 
-using testing::StderrCapture;
-
-bool journalRuns() {
-  return ::access(JournalSink::defaultSocket.c_str(), F_OK) == 0;
-}
-
-struct FormatCase {
-  const char* name;
-  QString subsystem;
-  QString category;
-  LogMessage message;
-  QByteArray expected;
-};
-
-TEST(StandardErrorSink, WritesOneFormattedLinePerMessage) {
-  const FormatCase cases[] = {
-      {"default level",
-       "app.tavolin.Exporter",
-       "export",
-       {LogLevel::defaultLevel, "saved %{public}ld bytes", {LogArgument::publicNumber(120)}},
-       "app.tavolin.Exporter [export] default: saved 120 bytes\n"},
-      {"error level, private argument redacted",
-       "app.tavolin.Exporter",
-       "export",
-       {LogLevel::error, "save failed: %{private}s", {LogArgument::privateText("/home/ann/secret.json")}},
-       "app.tavolin.Exporter [export] error: save failed: <private>\n"},
-      {"other names, text in UTF-8",
-       "app.example",
-       "reading",
-       {LogLevel::defaultLevel,
-        "Arc’s sidebar isn’t readable: %{public}s",
-        {LogArgument::publicText("caf\u00e9")}},
-       "app.example [reading] default: Arc\xe2\x80\x99s sidebar isn\xe2\x80\x99t readable: caf\xc3\xa9\n"},
-  };
-  for (const FormatCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    StderrCapture capture;
-    StandardErrorSink().write(c.subsystem, c.category, c.message);
-    EXPECT_EQ(capture.finish(), c.expected);
-  }
-}
+using test_support::StderrCapture;
 
 const LogMessage saveFailed{
     LogLevel::error, "save failed: %{private}s", {LogArgument::privateText("secret")}};
@@ -67,17 +22,6 @@ TEST(JournalSink, WithoutAJournalSocketWritesToStandardError) {
   StderrCapture capture;
   JournalSink("/nonexistent/tavolin/journal/socket").write("app.tavolin.Exporter", "export", saveFailed);
   EXPECT_EQ(capture.finish(), saveFailedLine);
-}
-
-TEST(ExporterLog, GoesToStandardErrorWhereNoJournalRuns) {
-  if (journalRuns()) GTEST_SKIP() << "a journal runs on this machine; its lines are not visible here";
-  setExporterLogSink(nullptr);
-  StderrCapture capture;
-  exporterLog().log(
-      LogLevel::defaultLevel, "read %{public}ld Arc Spaces, %{public}ld pinned tabs, %{public}ld folders",
-      {LogArgument::publicNumber(3), LogArgument::publicNumber(42), LogArgument::publicNumber(5)});
-  EXPECT_EQ(capture.finish(),
-            "app.tavolin.Exporter [export] default: read 3 Arc Spaces, 42 pinned tabs, 5 folders\n");
 }
 
 }  // namespace

@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "exporter/platform/log.h"
-#include "exporter/platform/memory_log_sink.h"
+#include "tests/exporter_platform/memory_log_sink.h"
 #include "tests/exporter_platform/qt_printers.h"
 
 namespace tavolin_exporter {
 namespace {
 
 using Args = std::vector<LogArgument>;
+using test_support::LoggedLine;
+using test_support::MemoryLogSink;
 
 struct RenderCase {
   const char* name;

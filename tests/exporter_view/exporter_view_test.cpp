@@ -5,8 +5,8 @@
 
 #include "design_system/tokens.h"
 #include "design_system/typography.h"
-#include "exporter/export/button_styles.h"
-#include "exporter/export/saved_status.h"
+#include "exporter/widgets/button_styles.h"
+#include "exporter/widgets/saved_status.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,9 +23,9 @@ using tavolin_exporter::ExporterView;
 using tavolin_exporter::LinkButton;
 using tavolin_exporter::SavedStatus;
 using tavolin_exporter::TavolinButton;
-using tavolin_exporter::testing::Target;
-using tavolin_exporter::testing::ViewRig;
-namespace rig = tavolin_exporter::testing;
+using tavolin_exporter::test_support::Target;
+using tavolin_exporter::test_support::ViewRig;
+namespace rig = tavolin_exporter::test_support;
 namespace state = tavolin_exporter::state;
 
 Q_DECLARE_METATYPE(Target)
@@ -54,9 +54,12 @@ const QString waitlist = QStringLiteral("Join Tavolin’s waitlist");
 
 constexpr int textRight = ExporterView::padding + 392;
 
-// The controls of the view from top to bottom.
+// The controls the view shows, from top to bottom (the sections of other states keep theirs, hidden).
 QList<QAbstractButton*> controls(ExporterView& view) {
-  QList<QAbstractButton*> found = view.findChildren<QAbstractButton*>();
+  QList<QAbstractButton*> found;
+  for (QAbstractButton* control : view.findChildren<QAbstractButton*>()) {
+    if (control->isVisibleTo(&view)) found.append(control);
+  }
   std::sort(found.begin(), found.end(), [&](QAbstractButton* a, QAbstractButton* b) {
     return a->mapTo(&view, QPoint(0, 0)).y() < b->mapTo(&view, QPoint(0, 0)).y();
   });
@@ -123,7 +126,7 @@ class ExporterViewTest : public QObject {
   void keepsItsWidthWhileTheHeightFollowsTheState();
   void wrapsALongFileNameWithinTheTextWidth_data();
   void wrapsALongFileNameWithinTheTextWidth();
-  void rebuildsOnEveryStateChange();
+  void keepsItsWidgetsAcrossStateChanges();
   void updatesTheSummaryWhenOnlyTheExportChanges();
   void survivesAnActionThatChangesTheStateFromItsOwnClick();
   void followsTheAppearanceWithoutRebuilding();
@@ -300,9 +303,16 @@ void ExporterViewTest::wrapsALongFileNameWithinTheTextWidth() {
   QCOMPARE(viewRig.view().size().width(), ExporterView::fixedWidth);
 }
 
-void ExporterViewTest::rebuildsOnEveryStateChange() {
+void ExporterViewTest::keepsItsWidgetsAcrossStateChanges() {
   ViewRig viewRig;
   show(viewRig);
+  // Every widget the view holds, in no particular order (focus rings move between parents as focus moves).
+  const auto widgets = [&] {
+    QList<QWidget*> found = viewRig.view().findChildren<QWidget*>();
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  const QList<QWidget*> built = widgets();
   struct Step {
     const char* name;
     std::function<void()> act;
@@ -333,8 +343,10 @@ void ExporterViewTest::rebuildsOnEveryStateChange() {
     step.act();
     rig::settle();
     QVERIFY2(rig::shownNames(viewRig.view()) == step.texts, step.name);
-    // Only the current state's controls remain: nothing of an earlier section is left behind.
-    QVERIFY2(viewRig.view().findChildren<QAbstractButton*>().size() == step.controls, step.name);
+    // Only the current state's controls show: nothing of an earlier section is left in sight.
+    QVERIFY2(controls(viewRig.view()).size() == step.controls, step.name);
+    // Built once: a state change creates and deletes no widget.
+    QVERIFY2(widgets() == built, step.name);
   }
 }
 

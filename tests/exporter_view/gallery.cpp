@@ -16,8 +16,8 @@
 namespace {
 
 using tavolin_design::Shape;
-using tavolin_exporter::testing::Target;
-namespace rig = tavolin_exporter::testing;
+using tavolin_exporter::test_support::Target;
+namespace rig = tavolin_exporter::test_support;
 
 constexpr std::array<std::pair<Target, const char*>, 7> targets{{
     {Target::reading, "reading"},
@@ -28,6 +28,17 @@ constexpr std::array<std::pair<Target, const char*>, 7> targets{{
     {Target::unknownForm, "unknownForm"},
     {Target::saved, "saved"},
 }};
+
+// The state's first control, where it has one: the other states' sections keep theirs, hidden.
+QAbstractButton* firstShownControl(QWidget& view) {
+  QAbstractButton* first = nullptr;
+  for (QAbstractButton* control : view.findChildren<QAbstractButton*>()) {
+    if (!control->isVisible()) continue;
+    if (!first || control->mapTo(&view, QPoint(0, 0)).y() < first->mapTo(&view, QPoint(0, 0)).y())
+      first = control;
+  }
+  return first;
+}
 
 }  // namespace
 
@@ -58,7 +69,7 @@ int main(int argc, char** argv) {
           return 1;
         }
         // The same state with the keyboard on its first control, where it has one.
-        if (auto* control = viewRig.view().findChild<QAbstractButton*>()) {
+        if (QAbstractButton* control = firstShownControl(viewRig.view())) {
           viewRig.view().activateWindow();
           rig::settle();
           // Activation already put the focus there, by no key: move it away and back as Tab would.

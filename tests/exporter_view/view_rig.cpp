@@ -9,7 +9,7 @@
 
 #include "exporter/platform/file_writer.h"
 
-namespace tavolin_exporter::testing {
+namespace tavolin_exporter::test_support {
 
 ArcExport foundExport() {
   return {3, 42, 5, QByteArrayLiteral("{\n  \"format\": \"tavolin-sidebar\"\n}")};
@@ -20,17 +20,19 @@ ViewRig::ViewRig(tavolin_design::Shape shape, const QString& savedFileName)
   model_ = std::make_unique<ExporterModel>(
       std::make_unique<FakeSource>(&arcInstalled_, &installedQuestions_, &pending_),
       std::make_unique<SaveFileWriter>());
-  ExporterActions actions;
-  actions.saveToFile = [this] {
+  view_ = std::make_unique<ExporterView>(*model_, shape);
+  ExporterView* view = view_.get();
+  QObject::connect(view, &ExporterView::saveToFile, view, [this] {
     calls_.append(QStringLiteral("saveToFile"));
     if (onSaveToFile) onSaveToFile();
-  };
-  actions.chooseArcFolder = [this] { calls_.append(QStringLiteral("chooseArcFolder")); };
-  actions.showInFinder = [this](const QUrl& url) {
+  });
+  QObject::connect(view, &ExporterView::chooseArcFolder, view,
+                   [this] { calls_.append(QStringLiteral("chooseArcFolder")); });
+  QObject::connect(view, &ExporterView::showInFinder, view, [this](const QUrl& url) {
     calls_.append(QStringLiteral("showInFinder ") + url.toString());
-  };
-  actions.joinWaitlist = [this] { calls_.append(QStringLiteral("joinWaitlist")); };
-  view_ = std::make_unique<ExporterView>(*model_, shape, std::move(actions));
+  });
+  QObject::connect(view, &ExporterView::joinWaitlist, view,
+                   [this] { calls_.append(QStringLiteral("joinWaitlist")); });
 }
 
 void ViewRig::startRead() {
@@ -38,9 +40,9 @@ void ViewRig::startRead() {
 }
 
 void ViewRig::completeRead(ArcReadOutcome outcome) {
-  FakeSource::Pending read = std::move(pending_.front());
+  PendingRead read = std::move(pending_.front());
   pending_.pop_front();
-  read.deliver(std::move(outcome));
+  read.complete(std::move(outcome));
 }
 
 void ViewRig::bring(Target target) {
@@ -123,4 +125,4 @@ QPalette darkPalette() {
   return palette;
 }
 
-}  // namespace tavolin_exporter::testing
+}  // namespace tavolin_exporter::test_support

@@ -2,11 +2,11 @@
 // An exporter view over a real model, brought into any of its states through the model's public operations: a
 // source whose reads complete when the rig says so, and real atomic saves into a temporary folder.
 
-#include "tests/exporter/fake_source.h"
+#include "tests/exporter_model/fake_source.h"
 
 #include "design_system/shape.h"
-#include "exporter/export/exporter_model.h"
-#include "exporter/export/exporter_view.h"
+#include "exporter/model/exporter_model.h"
+#include "exporter/view/exporter_view.h"
 
 #include <QAccessibleInterface>
 #include <QList>
@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-namespace tavolin_exporter::testing {
+namespace tavolin_exporter::test_support {
 
 enum class Target { reading, found, saveFailed, arcMissing, arcDataElsewhere, unknownForm, saved };
 
@@ -32,7 +32,7 @@ class ViewRig {
 
   ExporterModel& model() { return *model_; }
   ExporterView& view() { return *view_; }
-  // The actions the view called, in order: "saveToFile", "chooseArcFolder", "showInFinder <url>",
+  // The action signals the view emitted, in order: "saveToFile", "chooseArcFolder", "showInFinder <url>",
   // "joinWaitlist".
   QStringList& calls() { return calls_; }
   QUrl savedUrl() const { return savedUrl_; }
@@ -51,7 +51,7 @@ class ViewRig {
   QUrl savedUrl_;
   bool arcInstalled_ = false;
   int installedQuestions_ = 0;
-  std::deque<FakeSource::Pending> pending_;
+  std::deque<PendingRead> pending_;
   QStringList calls_;
   std::unique_ptr<ExporterModel> model_;
   std::unique_ptr<ExporterView> view_;
@@ -74,4 +74,4 @@ QStringList shownNames(ExporterView& view);
 // A palette the appearance reads as dark: Window darker than WindowText.
 QPalette darkPalette();
 
-}  // namespace tavolin_exporter::testing
+}  // namespace tavolin_exporter::test_support

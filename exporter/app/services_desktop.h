@@ -1,0 +1,15 @@
+#pragma once
+// The desktop through QDesktopServices alone, on every platform: a file is revealed by opening its folder.
+// Without a desktop both do nothing, as the window reports nothing either.
+
+#include "exporter/app/desktop.h"
+
+namespace tavolin_exporter {
+
+class ServicesDesktop final : public Desktop {
+ public:
+  void revealFile(const QUrl& file) override;
+  void openWebPage(const QUrl& page) override;
+};
+
+}  // namespace tavolin_exporter

@@ -1,0 +1,104 @@
+#include "exporter/model/exporter_model.h"
+
+#include <QFutureWatcher>
+
+#include "core/client/core_client.h"
+#include "core/client/front_end_rules.h"
+#include "exporter/platform/log.h"
+
+namespace tavolin_exporter {
+
+namespace {
+
+// The model's counts are never negative: they come from the core's unsigned ones.
+std::uint64_t count(std::int64_t value) {
+  return static_cast<std::uint64_t>(value);
+}
+
+const char* caseName(ArcReadError error) {
+  return error == ArcReadError::noData ? "noData" : "unknownForm";
+}
+
+}  // namespace
+
+ExporterModel::ExporterModel(std::unique_ptr<ArcSource> source, std::unique_ptr<FileWriter> writer, Clock now,
+                             Calendar calendar, QObject* parent)
+    : QObject(parent),
+      source_(std::move(source)),
+      writer_(std::move(writer)),
+      now_(std::move(now)),
+      calendar_(std::move(calendar)) {}
+
+std::optional<QString> ExporterModel::summary() const {
+  if (!export_) return std::nullopt;
+  return QString::fromStdString(tavolin_client::summarySentence(
+      count(export_->arcSpaces), count(export_->pinnedTabs), count(export_->folders)));
+}
+
+QString ExporterModel::suggestedFileName() const {
+  return QString::fromStdString(
+      tavolin_client::suggestedFileName(calendar_(now_()), tavolin_client::sidebarFileExtension()));
+}
+
+void ExporterModel::read(const QUrl& folder) {
+  setState(state::Reading{});
+  // One watcher per read, so that overlapping reads all arrive. The model owns them: a model that goes
+  // takes its watchers with it, and the outcome of a read still under way is never applied.
+  auto* watcher = new QFutureWatcher<ArcReadOutcome>(this);
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    watcher->deleteLater();
+    const QFuture<ArcReadOutcome> read = watcher->future();
+    if (read.isValid() && read.resultCount() > 0) apply(read.result());
+  });
+  watcher->setFuture(source_->read(folder));
+}
+
+void ExporterModel::apply(ArcReadOutcome outcome) {
+  if (auto* exported = std::get_if<ArcExport>(&outcome)) {
+    const ArcExport counts = *exported;
+    setExport(std::move(*exported));
+    setState(state::Found{});
+    exporterLog().log(
+        LogLevel::defaultLevel,
+        QStringLiteral("read %{public}ld Arc Spaces, %{public}ld pinned tabs, %{public}ld folders"),
+        {LogArgument::publicNumber(counts.arcSpaces), LogArgument::publicNumber(counts.pinnedTabs),
+         LogArgument::publicNumber(counts.folders)});
+    return;
+  }
+  const ArcReadError error = std::get<ArcReadError>(outcome);
+  setExport(std::nullopt);
+  if (error == ArcReadError::noData) {
+    setState(state::NoArcData{source_->isArcInstalled()});
+  } else {
+    setState(state::UnknownForm{});
+  }
+  exporterLog().log(LogLevel::defaultLevel, QStringLiteral("read gave no export: %{public}s"),
+                    {LogArgument::publicText(QString::fromLatin1(caseName(error)))});
+}
+
+void ExporterModel::save(const QUrl& to) {
+  if (!export_) return;
+  if (const auto failure = writer_->writeAtomically(to.toLocalFile(), export_->file)) {
+    exporterLog().log(LogLevel::error, QStringLiteral("save failed: %{private}s"),
+                      {LogArgument::privateText(*failure)});
+    setState(state::SaveFailed{*failure});
+    return;
+  }
+  exporterLog().log(LogLevel::defaultLevel, QStringLiteral("saved %{public}ld bytes"),
+                    {LogArgument::publicNumber(export_->file.size())});
+  setState(state::Saved{to});
+}
+
+void ExporterModel::setState(ExporterState state) {
+  const bool changed = state != state_;
+  state_ = std::move(state);
+  if (changed) emit stateChanged();
+}
+
+void ExporterModel::setExport(std::optional<ArcExport> arcExport) {
+  const bool changed = arcExport != export_;
+  export_ = std::move(arcExport);
+  if (changed) emit exportChanged();
+}
+
+}  // namespace tavolin_exporter

@@ -1,0 +1,60 @@
+#pragma once
+// The whole content of the exporter window: the mark, what the application does, the current state of the
+// export with the one action that fits it, and a note on what is not exported. A function of the model's
+// state: every state's section is built once, and a state change sets its texts and shows only the current
+// one (hidden sections take no room, so the height follows the state). The view never changes the model: its
+// actions are signals, for the window controller to act on.
+
+#include <QUrl>
+#include <QWidget>
+
+#include "design_system/shape.h"
+
+namespace tavolin_design {
+class TextBlock;
+}
+
+namespace tavolin_exporter {
+
+class ExporterModel;
+
+class ExporterView : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int fixedWidth = 440;
+  static constexpr int padding = 24;  // so text wraps at 392
+
+  ExporterView(ExporterModel& model, tavolin_design::Shape shape, QWidget* parent = nullptr);
+
+ signals:
+  // `found` and `saveFailed`: the user asks to save the export.
+  void saveToFile();
+  // `noArcData` and `unknownForm`: the user asks to pick Arc's folder.
+  void chooseArcFolder();
+  // `saved`: the user asks to see the saved file.
+  void showInFinder(const QUrl& file);
+  // `saved`: the user follows the waitlist link.
+  void joinWaitlist();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void showState();
+  void showSummary();
+
+  ExporterModel& model_;
+  // The sections, one per state that shows one (`reading` shows none), and the texts a state sets.
+  QWidget* foundSection_;
+  tavolin_design::TextBlock* summary_;
+  QWidget* saveFailedSection_;
+  tavolin_design::TextBlock* saveFailure_;
+  QWidget* noArcDataSection_;
+  tavolin_design::TextBlock* noArcDataMessage_;
+  QWidget* unknownFormSection_;
+  QWidget* savedSection_;
+  tavolin_design::TextBlock* savedFileName_;
+};
+
+}  // namespace tavolin_exporter

@@ -1,0 +1,36 @@
+#include "exporter/view/view_accessibility.h"
+
+#include "exporter/widgets/heading_text.h"
+#include "exporter/widgets/saved_status.h"
+#include "exporter/widgets/tavolin_mark.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+namespace tavolin_exporter {
+namespace {
+
+// Qt asks the factory with the most derived class first, so these answers win over any answer for a base
+// class.
+QAccessibleInterface* viewAccessible(const QString&, QObject* object) {
+  if (auto* mark = qobject_cast<TavolinMark*>(object))
+    return new QAccessibleWidget(mark, QAccessible::Graphic);
+  if (auto* heading = qobject_cast<HeadingText*>(object))
+    return new QAccessibleWidget(heading, QAccessible::Heading);
+  if (auto* status = qobject_cast<SavedStatus*>(object))
+    return new QAccessibleWidget(status, QAccessible::StaticText);
+  return nullptr;
+}
+
+}  // namespace
+
+void installViewAccessibility() {
+  // Qt keeps the interfaces it gets from a factory and deletes them itself when their object goes.
+  static const bool installed = [] {
+    QAccessible::installFactory(&viewAccessible);
+    return true;
+  }();
+  (void)installed;
+}
+
+}  // namespace tavolin_exporter

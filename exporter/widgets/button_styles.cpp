@@ -1,0 +1,160 @@
+#include "exporter/widgets/button_styles.h"
+
+#include "design_system/continuous_corners.h"
+#include "design_system/focus_ring.h"
+#include "design_system/tokens.h"
+#include "design_system/typography.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+
+namespace tavolin_exporter {
+namespace {
+
+using tavolin_design::AppearanceMonitor;
+using tavolin_design::FocusRing;
+using tavolin_design::Shape;
+using tavolin_design::TextStyle;
+using tavolin_design::Tokens;
+
+constexpr qreal pressedOpacity = 0.8;
+constexpr qreal buttonRadius = 10;
+constexpr qreal linkRingRadius = 6;
+
+int textWidth(const QString& text, const QFont& font) {
+  return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
+
+// Both controls are drawn by themselves: no style focus rectangle, no macOS focus halo, keyboard focus by Tab
+// and click like a native button, and a fixed size from the label.
+void setUpControl(QAbstractButton& control) {
+  control.setFocusPolicy(Qt::StrongFocus);
+  control.setAttribute(Qt::WA_MacShowFocusRect, false);
+  control.setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void repaintOnAppearanceChange(QAbstractButton& control) {
+  QObject::connect(&AppearanceMonitor::instance(), &AppearanceMonitor::changed, &control,
+                   qOverload<>(&QWidget::update));
+}
+
+// The label's size follows the application's font (the system family is the application's).
+void handleFontChange(QWidget& control, QEvent* event) {
+  if (event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::FontChange) {
+    control.updateGeometry();
+    control.update();
+  }
+}
+
+}  // namespace
+
+TavolinButton::TavolinButton(const QString& title, Kind kind, Shape shape, QWidget* parent)
+    : QAbstractButton(parent), kind_(kind), shape_(shape) {
+  setText(title);
+  setUpControl(*this);
+  ring_ = new FocusRing(this, ringRadius());
+  repaintOnAppearanceChange(*this);
+}
+
+qreal TavolinButton::cornerRadius() const {
+  return shape_ == Shape::flat ? 0 : buttonRadius;
+}
+
+QSize TavolinButton::sizeHint() const {
+  return {textWidth(text(), TextStyle::bodyMedium.font()) + 2 * sidePadding, buttonHeight};
+}
+
+void TavolinButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (!isDown()) {
+    paintButton(painter);
+    return;
+  }
+  // Dimmed as one picture: painting each part at 0.8 would let the fill show through the outline and the
+  // label.
+  QImage layer(size() * devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+  layer.setDevicePixelRatio(devicePixelRatio());
+  layer.fill(Qt::transparent);
+  QPainter layerPainter(&layer);
+  paintButton(layerPainter);
+  layerPainter.end();
+  painter.setOpacity(pressedOpacity);
+  painter.drawImage(QPoint(0, 0), layer);
+}
+
+void TavolinButton::paintButton(QPainter& painter) const {
+  const bool primary = kind_ == Kind::primary;
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillPath(tavolin_design::continuousRoundedRect(rect(), cornerRadius()),
+                   (primary ? Tokens::Color::ink : Tokens::Color::raised).color());
+  if (!primary)
+    painter.fillPath(tavolin_design::insideBand(rect(), cornerRadius(), 1), Tokens::Color::border.color());
+
+  const QFont font = TextStyle::bodyMedium.font();
+  const qreal labelWidth = QFontMetricsF(font).horizontalAdvance(text());
+  painter.setFont(font);
+  painter.setPen((primary ? Tokens::Color::onInk : Tokens::Color::ink).color());
+  painter.drawText(QPointF((width() - labelWidth) / 2, tavolin_design::centredBaseline(font, height())),
+                   text());
+}
+
+bool TavolinButton::hitButton(const QPoint& position) const {
+  // Pixel centres, so that a click on the outermost pixel of a flat button's edge still counts.
+  return tavolin_design::continuousRoundedRect(rect(), cornerRadius())
+      .contains(QPointF(position) + QPointF(0.5, 0.5));
+}
+
+void TavolinButton::changeEvent(QEvent* event) {
+  handleFontChange(*this, event);
+  QAbstractButton::changeEvent(event);
+}
+
+LinkButton::LinkButton(const QString& title, Shape shape, QWidget* parent)
+    : QAbstractButton(parent), shape_(shape) {
+  setText(title);
+  setUpControl(*this);
+  setCursor(Qt::PointingHandCursor);
+  ring_ = new FocusRing(this, ringRadius());
+  repaintOnAppearanceChange(*this);
+}
+
+qreal LinkButton::ringRadius() const {
+  return shape_ == Shape::flat ? 0 : linkRingRadius;
+}
+
+QSize LinkButton::sizeHint() const {
+  const TextStyle& style = TextStyle::body;
+  return {textWidth(text(), style.font()), static_cast<int>(style.lineBox())};
+}
+
+QRect LinkButton::textRect() const {
+  QRect box(QPoint(0, 0), sizeHint());
+  box.moveCenter(rect().center());
+  return box;
+}
+
+void LinkButton::paintEvent(QPaintEvent*) {
+  const QFont font = TextStyle::body.font();
+  const QRect box = textRect();
+  QPainter painter(this);
+  painter.setOpacity(isDown() ? pressedOpacity : 1.0);
+  painter.setFont(font);
+  painter.setPen(Tokens::Color::link.color());
+  painter.drawText(QPointF(box.left(), box.top() + tavolin_design::centredBaseline(font, box.height())),
+                   text());
+}
+
+bool LinkButton::hitButton(const QPoint& position) const {
+  return textRect().contains(position);
+}
+
+void LinkButton::changeEvent(QEvent* event) {
+  handleFontChange(*this, event);
+  QAbstractButton::changeEvent(event);
+}
+
+}  // namespace tavolin_exporter

@@ -1,0 +1,75 @@
+// The desktop seams over QDesktopServices, with the URLs they open caught by the test's own handlers: a file
+// is revealed by opening its folder, a page is opened as it is. On the Linux desktop, the freedesktop desktop
+// falls back to the same when no file manager answers on the session bus (the tests have none).
+
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <memory>
+
+#include "exporter/app/services_desktop.h"
+#if defined(TAVOLIN_LINUX_DESKTOP)
+#include "exporter/app/freedesktop_desktop.h"
+#endif
+
+namespace tavolin_exporter {
+namespace {
+
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  UrlCatcher() {
+    for (const char* scheme : {"file", "https"}) QDesktopServices::setUrlHandler(scheme, this, "open");
+  }
+  ~UrlCatcher() override {
+    for (const char* scheme : {"file", "https"}) QDesktopServices::unsetUrlHandler(scheme);
+  }
+  UrlCatcher(const UrlCatcher&) = delete;
+  UrlCatcher& operator=(const UrlCatcher&) = delete;
+
+  QList<QUrl> opened;
+
+ public slots:
+  void open(const QUrl& url) { opened.append(url); }
+};
+
+struct DesktopCase {
+  const char* name;
+  std::unique_ptr<Desktop> (*make)();
+};
+
+const DesktopCase desktops[] = {
+    {"QDesktopServices", [] { return std::unique_ptr<Desktop>(std::make_unique<ServicesDesktop>()); }},
+#if defined(TAVOLIN_LINUX_DESKTOP)
+    {"freedesktop without a file manager",
+     [] { return std::unique_ptr<Desktop>(std::make_unique<FreedesktopDesktop>()); }},
+#endif
+};
+
+TEST(Desktop, RevealsAFileByOpeningItsFolder) {
+  for (const DesktopCase& desktop : desktops) {
+    SCOPED_TRACE(desktop.name);
+    UrlCatcher catcher;
+    desktop.make()->revealFile(QUrl::fromLocalFile(QStringLiteral("/tmp/My Exports/Arc export ü.json")));
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/tmp/My Exports"))});
+  }
+}
+
+TEST(Desktop, OpensAWebPageAsItIs) {
+  const QUrl page(QStringLiteral("https://tavolin.app/waitlist#join"));
+  for (const DesktopCase& desktop : desktops) {
+    SCOPED_TRACE(desktop.name);
+    UrlCatcher catcher;
+    desktop.make()->openWebPage(page);
+    EXPECT_EQ(catcher.opened, QList<QUrl>{page});
+  }
+}
+
+}  // namespace
+}  // namespace tavolin_exporter
+
+#include "desktop_test.moc"
