@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the optimised build; the same tests under AddressSanitizer and
+# Builds everything and runs every test: the optimised build; the exporter in the portable form other platforms
+# build (no journal, no D-Bus, no desktop entries); the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the concurrency tests under ThreadSanitizer; the fuzz targets over their corpus and
 # the inputs that once showed a fault.
 set -euo pipefail
@@ -7,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
-for preset in release sanitize tsan; do
+for preset in release portable sanitize tsan; do
   echo "== $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
