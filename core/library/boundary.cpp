@@ -18,9 +18,9 @@
 
 namespace {
 
-using tavolin_core::wire::DecodeError;
-using tavolin_core::wire::Decoder;
-using tavolin_core::wire::Encoder;
+using tavolin_core::DecodeError;
+using tavolin_core::Decoder;
+using tavolin_core::Encoder;
 
 TavolinCoreBuffer to_buffer(std::string_view bytes) {
   if (bytes.empty()) return {nullptr, 0};
