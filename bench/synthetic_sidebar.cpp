@@ -207,7 +207,7 @@ struct Model {
   std::vector<SpaceSpec> spaces;
   std::vector<Node> nodes;
   std::vector<std::size_t> favorite_roots;  // one container node per profile
-  std::vector<std::size_t> order;            // the order of the sidebar's item list
+  std::vector<std::size_t> order;           // the order of the sidebar's item list
 };
 
 constexpr std::size_t space_count = 8;

@@ -41,8 +41,7 @@ inline std::string document_with_containers(std::string_view containers) {
 
 // A version-1 document with one container holding these spaces and items (the inside of each array) and,
 // unless `favorites` is empty, this topAppsContainerIDs value.
-inline std::string sidebar(std::string_view spaces, std::string_view items,
-                           std::string_view favorites = {}) {
+inline std::string sidebar(std::string_view spaces, std::string_view items, std::string_view favorites = {}) {
   std::string container =
       R"({"spaces":[)" + std::string(spaces) + R"(],"items":[)" + std::string(items) + "]";
   if (!favorites.empty()) container += R"(,"topAppsContainerIDs":)" + std::string(favorites);

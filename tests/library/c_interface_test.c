@@ -23,7 +23,8 @@ typedef struct Encoding {
 } Encoding;
 
 static void put(Encoding* out, uint64_t value, int width) {
-  for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) out->bytes[out->length++] = (uint8_t)(value >> shift);
+  for (int shift = (width - 1) * 8; shift >= 0; shift -= 8)
+    out->bytes[out->length++] = (uint8_t)(value >> shift);
 }
 
 static void put_text(Encoding* out, const char* text) {
@@ -94,7 +95,8 @@ static void resolve_address(const char* typed, const char* expected_url) {
   TavolinCoreStatus status = stale_status();
   const TavolinCoreBuffer result = tavolin_core_resolve_address(bytes_of(&input), &status);
   char what[160];
-  snprintf(what, sizeof what, "resolve_address \"%s\" -> %s", typed, expected_url ? expected_url : "notAnAddress");
+  snprintf(what, sizeof what, "resolve_address \"%s\" -> %s", typed,
+           expected_url ? expected_url : "notAnAddress");
   check(status.code == TAVOLIN_CORE_SUCCESS && is_empty(status.error) && same_bytes(result, &expected), what);
   tavolin_core_buffer_free(result);
 }
@@ -108,12 +110,13 @@ static void read_arc_folder(const char* folder) {
   check(ok, "read_arc_folder of a real Arc folder succeeds");
   if (ok) {
     /* arc-home-profiles: 2 spaces, 8 pinned tabs, 8 folders, 1 favorite, nothing skipped. */
-    check(u32_at(result, 0) == 2 && u32_at(result, 4) == 8 && u32_at(result, 8) == 8 && u32_at(result, 12) == 1 &&
-              u32_at(result, 16) == 0,
+    check(u32_at(result, 0) == 2 && u32_at(result, 4) == 8 && u32_at(result, 8) == 8 &&
+              u32_at(result, 12) == 1 && u32_at(result, 16) == 0,
           "read_arc_folder counts");
     const uint32_t file_length = u32_at(result, 20);
-    check(result.length == 24u + file_length && result.data[24] == '{' && result.data[result.length - 1] == '}',
-          "read_arc_folder file bytes fill the rest of the buffer");
+    check(
+        result.length == 24u + file_length && result.data[24] == '{' && result.data[result.length - 1] == '}',
+        "read_arc_folder file bytes fill the rest of the buffer");
   }
   tavolin_core_buffer_free(result);
 }
@@ -127,7 +130,8 @@ static void read_missing_folder(const char* folder) {
   put(&no_arc_data, 1, 4);
   TavolinCoreStatus status = stale_status();
   const TavolinCoreBuffer result = tavolin_core_read_arc_folder(bytes_of(&input), &status);
-  check(status.code == TAVOLIN_CORE_DECLARED_ERROR && is_empty(result) && same_bytes(status.error, &no_arc_data),
+  check(status.code == TAVOLIN_CORE_DECLARED_ERROR && is_empty(result) &&
+            same_bytes(status.error, &no_arc_data),
         "read_arc_folder of a missing folder declares NoArcData");
   tavolin_core_buffer_free(result);
   tavolin_core_buffer_free(status.error);
@@ -162,8 +166,9 @@ static void empty_argument(void) {
   expected.length = strlen(message);
   TavolinCoreStatus status = stale_status();
   const TavolinCoreBuffer result = tavolin_core_select_tabs_to_rest(empty, 0, &status);
-  check(status.code == TAVOLIN_CORE_INTERNAL_FAILURE && is_empty(result) && same_bytes(status.error, &expected),
-        "an empty argument is an internal failure naming it");
+  check(
+      status.code == TAVOLIN_CORE_INTERNAL_FAILURE && is_empty(result) && same_bytes(status.error, &expected),
+      "an empty argument is an internal failure naming it");
   tavolin_core_buffer_free(result);
   tavolin_core_buffer_free(status.error);
 }
