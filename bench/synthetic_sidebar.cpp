@@ -166,7 +166,7 @@ std::string record_fields(Random& random, std::size_t length) {
   return text;
 }
 
-enum class Kind { space_container, favourites_container, tab, folder, split_view, easel };
+enum class Kind { space_container, favorites_container, tab, folder, split_view, easel };
 
 struct Node {
   std::string id;
@@ -206,8 +206,8 @@ struct Model {
   std::vector<Profile> profiles;
   std::vector<SpaceSpec> spaces;
   std::vector<Node> nodes;
-  std::vector<std::size_t> favourite_roots;  // one container node per profile
-  std::vector<std::size_t> order;            // the order of the sidebar's item list
+  std::vector<std::size_t> favorite_roots;  // one container node per profile
+  std::vector<std::size_t> order;           // the order of the sidebar's item list
 };
 
 constexpr std::size_t space_count = 8;
@@ -241,8 +241,8 @@ class ModelBuilder {
       open_.emplace_back();
     }
     for (std::size_t p = 0; p < model_.profiles.size(); ++p) {
-      const std::size_t root = add_container(Kind::favourites_container, p);
-      model_.favourite_roots.push_back(root);
+      const std::size_t root = add_container(Kind::favorites_container, p);
+      model_.favorite_roots.push_back(root);
       // The last profile's favourites are empty, as they often are.
       const std::size_t count = p + 1 == model_.profiles.size() ? 0 : random_.between(6, 20);
       for (std::size_t k = 0; k < count; ++k) add_tab(root);
@@ -266,7 +266,7 @@ class ModelBuilder {
     node.device = random_.below(model_.devices.size());
     if (parent) {
       node.depth = model_.nodes[*parent].kind == Kind::space_container ||
-                           model_.nodes[*parent].kind == Kind::favourites_container
+                           model_.nodes[*parent].kind == Kind::favorites_container
                        ? 0
                        : model_.nodes[*parent].depth + 1;
       model_.nodes[*parent].children.push_back(model_.nodes.size());
@@ -539,7 +539,7 @@ void write_item_data(ArcJsonWriter& out, const Model& model, const Node& node, R
   out.begin_object();
   switch (node.kind) {
     case Kind::space_container:
-    case Kind::favourites_container: {
+    case Kind::favorites_container: {
       out.key("itemContainer");
       out.begin_object();
       out.key("containerType");
@@ -604,7 +604,7 @@ void write_item_data(ArcJsonWriter& out, const Model& model, const Node& node, R
 }
 
 void write_item(ArcJsonWriter& out, const Model& model, const Node& node, Random& random) {
-  const bool container = node.kind == Kind::space_container || node.kind == Kind::favourites_container;
+  const bool container = node.kind == Kind::space_container || node.kind == Kind::favorites_container;
   std::vector<Member> members = {
       {"id", [&](ArcJsonWriter& w) { w.string(node.id); }},
       {"title",
@@ -634,11 +634,11 @@ void write_item(ArcJsonWriter& out, const Model& model, const Node& node, Random
   write_object(out, std::move(members), random);
 }
 
-void write_favourite_roots(ArcJsonWriter& out, const Model& model, Random& random) {
+void write_favorite_roots(ArcJsonWriter& out, const Model& model, Random& random) {
   out.begin_array();
   for (std::size_t p = 0; p < model.profiles.size(); ++p) {
     write_profile(out, model.profiles[p], random);
-    out.string(model.nodes[model.favourite_roots[p]].id);
+    out.string(model.nodes[model.favorite_roots[p]].id);
   }
   out.end_array();
 }
@@ -663,7 +663,7 @@ std::string sidebar_text(const Model& model, Random& random) {
   }
   out.end_array();
   out.key("topAppsContainerIDs");
-  write_favourite_roots(out, model, random);
+  write_favorite_roots(out, model, random);
   out.key("items");
   out.begin_array();
   for (const std::size_t at : model.order) {
@@ -772,11 +772,11 @@ std::string mirror_text(const Model& model, std::size_t room, Random& random) {
   for (const SpaceSpec& space : model.spaces) out.string(space.id);
   out.end_array();
   out.key("topAppsContainerIDs");
-  write_favourite_roots(out, model, random);
+  write_favorite_roots(out, model, random);
   out.key("version");
   out.integer(6);
   out.key("topAppsContainerID");
-  out.string(model.nodes[model.favourite_roots.front()].id);
+  out.string(model.nodes[model.favorite_roots.front()].id);
   out.end_object();
   out.end_object();
   out.key("lastSuccessfulSyncDate");

@@ -2,13 +2,8 @@
 // other caller. Exit codes: 0 success, 1 the output could not be written, 2 bad usage, 3 no Arc data, 4 not
 // readable, 5 unknown form, 6 the core failed.
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <iostream>
 #include <optional>
@@ -20,6 +15,7 @@
 #include "cli/summary.h"
 #include "cli/tab_lines.h"
 #include "core/client/core_client.h"
+#include "core/client/front_end_rules.h"
 
 namespace {
 
@@ -120,34 +116,27 @@ int read_arc_folder_command(std::span<char* const> args) {
   });
 }
 
-// The user's real home folder: the user database first, $HOME if it has no entry.
-std::string real_home_folder() {
-  if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
-    return entry->pw_dir;
-  }
-  const char* home = std::getenv("HOME");
-  return home != nullptr ? home : "";
-}
-
 std::string todays_file_name() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
-  return tavolin_cli::suggested_file_name(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                          tavolin_client::sidebarFileExtension());
+  return tavolin_client::suggestedFileName({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+                                           tavolin_client::sidebarFileExtension());
 }
 
 int export_command(std::span<char* const> args) {
   const auto parsed = operands(args);
   if (!parsed) return usage();
   const std::string folder =
-      parsed->folder.value_or(real_home_folder() + "/" + tavolin_client::arcFolderInHome());
+      parsed->folder.value_or(tavolin_client::realHomeFolder() + "/" + tavolin_client::arcFolderInHome());
   return with_export(folder, [&](const ArcSidebarExport& exported) {
     const std::string target = parsed->output.value_or(todays_file_name());
     if (const auto failed = tavolin_cli::write_file_atomically(target, exported.file)) {
       return write_failed(target, *failed);
     }
-    std::cout << tavolin_cli::found_summary(exported) << "\n";
+    std::cout << tavolin_client::summarySentence(exported.spaces, tavolin_client::tabsShown(exported),
+                                                 exported.folders)
+              << "\n";
     return 0;
   });
 }

@@ -14,11 +14,12 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
-}  // namespace
-
+// Mixes a value into a hash seed, for the records' hashes.
 std::size_t combine(std::size_t seed, std::size_t value) {
   return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
+
+}  // namespace
 
 ArcSidebarError::ArcSidebarError(Case kind, std::string text) : case_(kind), text_(std::move(text)) {
   constexpr const char* type = "TavolinExporter.ArcSidebarError.";

@@ -82,9 +82,6 @@ class CoreInternalError : public std::exception {
   std::string message_;
 };
 
-// Mixes a value into a hash seed, for the records' hashes.
-std::size_t combine(std::size_t seed, std::size_t value);
-
 }  // namespace tavolin_client
 
 template <>

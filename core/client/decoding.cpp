@@ -7,9 +7,9 @@ namespace tavolin_client {
 
 namespace {
 
-using tavolin_core::wire::DecodeError;
-using tavolin_core::wire::Decoder;
-using tavolin_core::wire::Encoder;
+using tavolin_core::DecodeError;
+using tavolin_core::Decoder;
+using tavolin_core::Encoder;
 
 template <class Decode>
 auto whole(Bytes bytes, Decode&& decode) {

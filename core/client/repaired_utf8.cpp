@@ -9,7 +9,7 @@ std::string repairedUtf8(std::string_view bytes) {
   std::string text;
   text.reserve(bytes.size());
   for (std::size_t i = 0; i < bytes.size();) {
-    const auto sequence = tavolin::utf8::sequence_at(bytes, i);
+    const auto sequence = tavolin::utf8_sequence_at(bytes, i);
     if (sequence.well_formed) {
       text.append(bytes, i, sequence.length);
     } else {

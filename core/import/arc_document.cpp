@@ -150,7 +150,7 @@ bool space(Context& c, ArcSpace& out) {
 // An id, or else the record in place; anything else is refused as the wrong kind.
 template <class T, class ReadRecord>
 bool id_or(Context& c, IdOr<T>& out, ReadRecord&& read) {
-  const char next = c.reader.next();
+  const char next = c.reader.peek();
   if (next == '"') {
     Id id;
     if (!c.reader.string(id.id)) return false;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <memory_resource>
+#include <optional>
 #include <unordered_map>
+#include <utility>
+#include <variant>
 
 #include "core/import/profile_numbers.h"
 #include "core/import/walk.h"
@@ -73,8 +76,53 @@ std::optional<std::string> emoji(const ArcSpace& space) {
   return non_empty_string(icon.find("emoji"));
 }
 
-std::vector<file::FavoriteGroup> favourite_groups(const std::vector<FavouriteRoot>& roots,
-                                                  const std::vector<std::uint32_t>& numbers, Walk& walk) {
+// A favorites root: the profile it belongs to and the id of its container item.
+struct FavoriteRoot {
+  const json::Value* profile;
+  std::string_view container_id;
+};
+
+// The roots listed in topAppsContainerIDs: pairs of a profile value and a container id.
+Result<std::vector<FavoriteRoot>, ArcError> favorite_roots(const std::optional<json::Value>& value) {
+  std::vector<FavoriteRoot> roots;
+  if (!value || value->is_null()) return roots;
+  const auto* list = value->get_if<json::Array>();
+  if (list == nullptr) return ArcError{"favourites aren't a list"};
+  if (list->size() % 2 != 0) return ArcError{"favourites list has an odd count"};
+  roots.reserve(list->size() / 2);
+  for (std::size_t i = 0; i < list->size(); i += 2) {
+    const auto* id = (*list)[i + 1].get_if<std::string_view>();
+    if (id == nullptr) return ArcError{"a favourites root isn't an ID"};
+    roots.push_back(FavoriteRoot{&(*list)[i], *id});
+  }
+  return roots;
+}
+
+// The records written in place, in order; bare ids are dropped.
+template <class T>
+std::vector<const T*> objects(const std::vector<IdOr<T>>& list) {
+  std::vector<const T*> records;
+  records.reserve(list.size());
+  for (const auto& element : list) {
+    if (const auto* object = std::get_if<Object<T>>(&element)) records.push_back(object->record.get());
+  }
+  return records;
+}
+
+// Adds the tabs and folders of a tree of items, nested folders included, to the two counters.
+void tally(const std::vector<file::Item>& items, std::uint32_t& tabs, std::uint32_t& folders) {
+  for (const file::Item& item : items) {
+    if (const auto* folder = std::get_if<file::Folder>(&item.kind)) {
+      tavolin::saturating_add(folders, std::uint32_t{1});
+      tally(folder->items, tabs, folders);
+    } else {
+      tavolin::saturating_add(tabs, std::uint32_t{1});
+    }
+  }
+}
+
+std::vector<file::FavoriteGroup> favorite_groups(const std::vector<FavoriteRoot>& roots,
+                                                 const std::vector<std::uint32_t>& numbers, Walk& walk) {
   std::vector<file::FavoriteGroup> groups;
   std::unordered_map<std::uint32_t, std::size_t> group_of_profile;
   for (std::size_t i = 0; i < roots.size(); ++i) {
@@ -94,32 +142,6 @@ std::vector<file::FavoriteGroup> favourite_groups(const std::vector<FavouriteRoo
 
 }  // namespace
 
-Result<std::vector<FavouriteRoot>, ArcError> favourite_roots(const std::optional<json::Value>& value) {
-  std::vector<FavouriteRoot> roots;
-  if (!value || value->is_null()) return roots;
-  const auto* list = value->get_if<json::Array>();
-  if (list == nullptr) return ArcError{"favourites aren't a list"};
-  if (list->size() % 2 != 0) return ArcError{"favourites list has an odd count"};
-  roots.reserve(list->size() / 2);
-  for (std::size_t i = 0; i < list->size(); i += 2) {
-    const auto* id = (*list)[i + 1].get_if<std::string_view>();
-    if (id == nullptr) return ArcError{"a favourites root isn't an ID"};
-    roots.push_back(FavouriteRoot{&(*list)[i], *id});
-  }
-  return roots;
-}
-
-void tally(const std::vector<file::Item>& items, std::uint32_t& tabs, std::uint32_t& folders) {
-  for (const file::Item& item : items) {
-    if (const auto* folder = std::get_if<file::Folder>(&item.kind)) {
-      tavolin::saturating_add(folders, std::uint32_t{1});
-      tally(folder->items, tabs, folders);
-    } else {
-      tavolin::saturating_add(tabs, std::uint32_t{1});
-    }
-  }
-}
-
 Result<Parsed, ArcError> parse(std::string_view bytes) {
   std::pmr::monotonic_buffer_resource arena;
   auto views = read_views(bytes, arena);
@@ -129,7 +151,7 @@ Result<Parsed, ArcError> parse(std::string_view bytes) {
 
   const std::vector<const ArcSpace*> arc_spaces = objects(*container->spaces);
   const std::vector<const ArcItem*> items = objects(*container->items);
-  auto roots = favourite_roots(container->top_apps_container_ids);
+  auto roots = favorite_roots(container->top_apps_container_ids);
   if (!roots) return std::move(roots).error();
 
   // Spaces first, then roots: the numbers depend on this order.
@@ -139,7 +161,7 @@ Result<Parsed, ArcError> parse(std::string_view bytes) {
   for (const ArcSpace* space : arc_spaces) space_profiles.push_back(profiles.number(space->profile));
   std::vector<std::uint32_t> root_profiles;
   root_profiles.reserve(roots.value().size());
-  for (const FavouriteRoot& root : roots.value()) root_profiles.push_back(profiles.number(*root.profile));
+  for (const FavoriteRoot& root : roots.value()) root_profiles.push_back(profiles.number(*root.profile));
 
   Walk walk(items);
   std::vector<file::Space> spaces;
@@ -153,7 +175,7 @@ Result<Parsed, ArcError> parse(std::string_view bytes) {
     space.profile = space_profiles[i];
     spaces.push_back(std::move(space));
   }
-  std::vector<file::FavoriteGroup> groups = favourite_groups(roots.value(), root_profiles, walk);
+  std::vector<file::FavoriteGroup> groups = favorite_groups(roots.value(), root_profiles, walk);
 
   Parsed parsed{file::SidebarFile("arc", {}, {})};
   parsed.spaces = static_cast<std::uint32_t>(std::min<std::size_t>(spaces.size(), UINT32_MAX));

@@ -23,7 +23,4 @@ class ProfileNumbers {
   std::unordered_map<json::Value, std::uint32_t, json::ValueHash> numbers_;  // known_, for lookup
 };
 
-// Arc writes its default profile as {"default": {}}; older files have {"default": true}.
-bool is_default_profile(const json::Value& profile);
-
 }  // namespace tavolin_import::profiles

@@ -22,12 +22,13 @@ std::optional<std::string> given_title(const ArcItem& item) {
   return std::nullopt;
 }
 
-}  // namespace
-
+// A web address: longer than "http://" or "https://" and starting with it, ignoring ASCII case.
 bool is_web_address(std::string_view url) {
   return (url.size() > 7 && starts_with_ignoring_case(url, "http://")) ||
          (url.size() > 8 && starts_with_ignoring_case(url, "https://"));
 }
+
+}  // namespace
 
 Walk::Walk(std::span<const ArcItem* const> items) {
   items_.reserve(items.size());

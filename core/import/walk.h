@@ -29,14 +29,14 @@ class Walk {
 
   // The converted content of the section whose container item has this id.
   std::vector<file::Item> section(std::string_view container_id);
-  // Converts the parent's children, appending them to `out`.
-  void children(const ArcItem& parent, std::uint32_t depth, std::vector<file::Item>& out);
-  // Counts the ids and everything under them as skipped.
-  void skip_all(const std::optional<Strings>& ids);
 
   std::uint32_t skipped() const { return skipped_; }
 
  private:
+  // Converts the parent's children, appending them to `out`.
+  void children(const ArcItem& parent, std::uint32_t depth, std::vector<file::Item>& out);
+  // Counts the ids and everything under them as skipped.
+  void skip_all(const std::optional<Strings>& ids);
   // Marks the id as reached; false when it was reached before.
   bool reach(std::string_view id) { return seen_.insert(id).second; }
   void count_skipped() { tavolin::saturating_add(skipped_, std::uint32_t{1}); }
@@ -46,8 +46,5 @@ class Walk {
   std::uint32_t skipped_ = 0;
   std::vector<std::string_view> pending_;  // skip_all's stack, kept for its capacity
 };
-
-// A web address: longer than "http://" or "https://" and starting with it, ignoring ASCII case.
-bool is_web_address(std::string_view url);
 
 }  // namespace tavolin_import::arc

@@ -43,6 +43,14 @@ void append_utf8(std::string& out, char32_t code) {
   }
 }
 
+bool is_high_surrogate(char32_t code) {
+  return code >= 0xD800 && code <= 0xDBFF;
+}
+
+bool is_low_surrogate(char32_t code) {
+  return code >= 0xDC00 && code <= 0xDFFF;
+}
+
 // Four hex digits at text[i..i+4), known to be well formed.
 char32_t hex4(std::string_view text, std::size_t i) {
   char32_t code = 0;
@@ -109,7 +117,7 @@ bool Reader::raw_string(std::string_view& raw, bool& escaped) {
   const char* const start = ++p_;
   escaped = false;
   while (true) {
-    p_ = scan::string_special(p_, end_);
+    p_ = first_string_special(p_, end_);
     if (p_ == end_) return syntax_here();
     const char c = *p_;
     if (c == '"') break;
@@ -143,17 +151,17 @@ bool Reader::raw_string(std::string_view& raw, bool& escaped) {
   return true;
 }
 
-// A \u escape of half a surrogate pair has no UTF-8 form. In a kept string it fails like any other ill-formed
-// text; in a member name it stands as U+FFFD, since a name is only compared unless its object is kept.
-bool Reader::unpaired(std::size_t at, std::string& text) {
-  if (!decoding_name_) return fail(FailureKind::syntax, at);
+// A \u escape of half a surrogate pair, ending at `at`, has no UTF-8 form. Where it is replaced, the first
+// one's place is remembered, so that a name kept after all fails there like any other ill-formed text.
+bool Reader::lone_surrogate(std::size_t at, LoneSurrogates lone, std::string& text) {
+  if (lone == LoneSurrogates::refuse) return fail(FailureKind::syntax, at);
   text.append("\xEF\xBF\xBD");
   if (!name_fault_) name_fault_ = at;
   return true;
 }
 
 // `raw` lies inside the input and its escapes are known to be well formed.
-bool Reader::unescape(std::string_view raw, std::string_view& out) {
+bool Reader::unescape(std::string_view raw, LoneSurrogates lone, std::string_view& out) {
   std::string text;
   text.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -182,17 +190,18 @@ bool Reader::unescape(std::string_view raw, std::string_view& out) {
       case 'u': {
         char32_t code = hex4(raw, i + 1);
         i += 4;
-        const auto last_digit = static_cast<std::size_t>(raw.data() - input_.data()) + i;
-        if (code >= 0xDC00 && code <= 0xDFFF) return unpaired(last_digit, text);
-        if (code >= 0xD800 && code <= 0xDBFF) {
-          const bool paired = i + 6 < raw.size() && raw[i + 1] == '\\' && raw[i + 2] == 'u';
-          const char32_t low = paired ? hex4(raw, i + 3) : 0;
-          if (!paired || low < 0xDC00 || low > 0xDFFF) {
-            if (!unpaired(last_digit, text)) return false;
-            break;
+        if (is_high_surrogate(code)) {
+          const bool escape_follows = i + 6 < raw.size() && raw[i + 1] == '\\' && raw[i + 2] == 'u';
+          const char32_t low = escape_follows ? hex4(raw, i + 3) : 0;
+          if (is_low_surrogate(low)) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+            i += 6;
           }
-          code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-          i += 6;
+        }
+        if (is_high_surrogate(code) || is_low_surrogate(code)) {
+          const auto last_digit = static_cast<std::size_t>(raw.data() - input_.data()) + i;
+          if (!lone_surrogate(last_digit, lone, text)) return false;
+          break;
         }
         append_utf8(text, code);
         break;
@@ -225,10 +234,7 @@ bool Reader::member_name(std::string_view& out) {
     out = raw;
     return true;
   }
-  decoding_name_ = true;
-  const bool ok = unescape(raw, out);
-  decoding_name_ = false;
-  return ok;
+  return unescape(raw, LoneSurrogates::replace, out);
 }
 
 // The last member name read is kept: it must be well-formed text, like any kept string.
@@ -244,7 +250,7 @@ bool Reader::kept_name() {
 
 bool Reader::string(std::string_view& out) {
   skip_whitespace();
-  if (peek() != '"') return wrong_kind();
+  if (current() != '"') return wrong_kind();
   bool escaped = false;
   std::string_view raw;
   if (!raw_string(raw, escaped) || !checked_utf8(raw)) return false;
@@ -252,37 +258,37 @@ bool Reader::string(std::string_view& out) {
     out = raw;
     return true;
   }
-  return unescape(raw, out);
+  return unescape(raw, LoneSurrogates::refuse, out);
 }
 
 // Cursor on the number's first byte. Checks the grammar; when `out` is given, also converts, refusing a
 // number too large for a double (a tiny one becomes zero).
 bool Reader::number(Number* out) {
   const char* const start = p_;
-  const bool negative = peek() == '-';
+  const bool negative = current() == '-';
   if (negative) ++p_;
-  if (peek() == '0') {
+  if (current() == '0') {
     ++p_;
-  } else if (is_digit(peek())) {
-    while (is_digit(peek())) ++p_;
+  } else if (is_digit(current())) {
+    while (is_digit(current())) ++p_;
   } else {
     return syntax_here();
   }
   bool integer = true;
   const char* exponent_start = nullptr;
-  if (peek() == '.') {
+  if (current() == '.') {
     integer = false;
     ++p_;
-    if (!is_digit(peek())) return syntax_here();
-    while (is_digit(peek())) ++p_;
+    if (!is_digit(current())) return syntax_here();
+    while (is_digit(current())) ++p_;
   }
-  if (peek() == 'e' || peek() == 'E') {
+  if (current() == 'e' || current() == 'E') {
     integer = false;
     ++p_;
-    if (peek() == '+' || peek() == '-') ++p_;
+    if (current() == '+' || current() == '-') ++p_;
     exponent_start = p_;
-    if (!is_digit(peek())) return syntax_here();
-    while (is_digit(peek())) ++p_;
+    if (!is_digit(current())) return syntax_here();
+    while (is_digit(current())) ++p_;
   }
   if (out == nullptr) return true;
 
@@ -334,30 +340,30 @@ bool Reader::skip_container(char close) {
   const bool is_object = close == '}';
   ++p_;
   skip_whitespace();
-  if (peek() == close) {
+  if (current() == close) {
     ++p_;
     leave();
     return true;
   }
   while (true) {
     if (is_object) {
-      if (peek() != '"') return syntax_here();
+      if (current() != '"') return syntax_here();
       std::string_view raw;
       bool escaped = false;
       if (!raw_string(raw, escaped)) return false;
       skip_whitespace();
-      if (peek() != ':') return syntax_here();
+      if (current() != ':') return syntax_here();
       ++p_;
     }
     if (!skip()) return false;
     skip_whitespace();
-    if (peek() == ',') {
+    if (current() == ',') {
       ++p_;
       skip_whitespace();
-      if (!is_object && peek() == ']') return syntax_here();
+      if (!is_object && current() == ']') return syntax_here();
       continue;
     }
-    if (peek() != close) return syntax_here();
+    if (current() != close) return syntax_here();
     ++p_;
     leave();
     return true;
@@ -366,7 +372,7 @@ bool Reader::skip_container(char close) {
 
 bool Reader::skip() {
   skip_whitespace();
-  switch (peek()) {
+  switch (current()) {
     case '"': {
       std::string_view raw;
       bool escaped = false;
@@ -413,7 +419,7 @@ bool Reader::value_object(Value& out) {
 
 bool Reader::value(Value& out) {
   skip_whitespace();
-  switch (peek()) {
+  switch (current()) {
     case '"': {
       std::string_view text;
       if (!string(text)) return false;

@@ -9,7 +9,9 @@
 //
 // Strings that need no unescaping are returned as views into the input; unescaped strings live in the arena.
 // Kept strings (string(), value(), names inside value()) are checked to be UTF-8; skipped strings and record
-// member names are not.
+// member names are not. A \u escape of half a surrogate pair with no other half next to it has no UTF-8 form:
+// a kept string refuses it; a record member name holds U+FFFD in its place (a record only compares names).
+//
 // Arrays and objects nest at most 127 levels deep, counted from the top of the document, also where skipped.
 
 #include <cstddef>
@@ -23,6 +25,9 @@
 #include "core/json/value.h"
 
 namespace tavolin_import::json {
+
+// What unescaping does with a lone surrogate escape: refuse it as ill-formed text, or put U+FFFD there.
+enum class LoneSurrogates { refuse, replace };
 
 class Reader {
  public:
@@ -40,9 +45,9 @@ class Reader {
   // Consumes a null and returns true if the next value is null; consumes nothing otherwise.
   bool null();
   // The first byte of the next value, '\0' at the end of the input; consumes only whitespace.
-  char next() {
+  char peek() {
     skip_whitespace();
-    return peek();
+    return current();
   }
 
   // An object; calls on_member(name) for each member with the cursor before the member's value, which the
@@ -68,15 +73,15 @@ class Reader {
  private:
   bool syntax_here();
   bool fail(FailureKind kind, std::size_t at);
-  void skip_whitespace() { p_ = scan::whitespace_end(p_, end_); }
-  char peek() const { return p_ < end_ ? *p_ : '\0'; }
+  void skip_whitespace() { p_ = whitespace_end(p_, end_); }
+  char current() const { return p_ < end_ ? *p_ : '\0'; }
   bool enter();
   void leave() { --depth_; }
 
   bool member_name(std::string_view& out);
   bool raw_string(std::string_view& raw, bool& escaped);
-  bool unescape(std::string_view raw, std::string_view& out);
-  bool unpaired(std::size_t at, std::string& text);
+  bool unescape(std::string_view raw, LoneSurrogates lone, std::string_view& out);
+  bool lone_surrogate(std::size_t at, LoneSurrogates lone, std::string& text);
   bool kept_name();
   bool checked_utf8(std::string_view raw);
   bool number(Number* out);
@@ -92,7 +97,6 @@ class Reader {
   std::size_t depth_ = 0;
   std::size_t last_name_end_ = 0;
   std::string_view last_name_raw_;
-  bool decoding_name_ = false;
   std::optional<std::size_t> name_fault_;  // where the last name's first unpaired surrogate escape is
   std::size_t last_close_ = 0;
   Failure failure_{FailureKind::syntax, 1, 0};
@@ -101,30 +105,30 @@ class Reader {
 template <class OnMember>
 bool Reader::object(OnMember&& on_member) {
   skip_whitespace();
-  if (peek() != '{') return wrong_kind();
+  if (current() != '{') return wrong_kind();
   if (!enter()) return false;
   ++p_;
   skip_whitespace();
-  if (peek() == '}') {
+  if (current() == '}') {
     last_close_ = static_cast<std::size_t>(++p_ - input_.data());
     leave();
     return true;
   }
   while (true) {
-    if (peek() != '"') return syntax_here();
+    if (current() != '"') return syntax_here();
     std::string_view name;
     if (!member_name(name)) return false;
     skip_whitespace();
-    if (peek() != ':') return syntax_here();
+    if (current() != ':') return syntax_here();
     ++p_;
     if (!on_member(name)) return false;
     skip_whitespace();
-    if (peek() == ',') {
+    if (current() == ',') {
       ++p_;
       skip_whitespace();
       continue;
     }
-    if (peek() != '}') return syntax_here();
+    if (current() != '}') return syntax_here();
     last_close_ = static_cast<std::size_t>(++p_ - input_.data());
     leave();
     return true;
@@ -134,11 +138,11 @@ bool Reader::object(OnMember&& on_member) {
 template <class OnElement>
 bool Reader::array(OnElement&& on_element) {
   skip_whitespace();
-  if (peek() != '[') return wrong_kind();
+  if (current() != '[') return wrong_kind();
   if (!enter()) return false;
   ++p_;
   skip_whitespace();
-  if (peek() == ']') {
+  if (current() == ']') {
     ++p_;
     leave();
     return true;
@@ -146,14 +150,14 @@ bool Reader::array(OnElement&& on_element) {
   while (true) {
     if (!on_element()) return false;
     skip_whitespace();
-    if (peek() == ',') {
+    if (current() == ',') {
       ++p_;
       skip_whitespace();
       // A comma promises another element: "[1,]" fails at the bracket, where the element should be.
-      if (peek() == ']') return syntax_here();
+      if (current() == ']') return syntax_here();
       continue;
     }
-    if (peek() != ']') return syntax_here();
+    if (current() != ']') return syntax_here();
     ++p_;
     leave();
     return true;

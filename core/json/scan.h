@@ -11,14 +11,14 @@
 #include <emmintrin.h>
 #endif
 
-namespace tavolin_import::json::scan {
+namespace tavolin_import::json {
 
 inline bool is_string_special(unsigned char c) {
   return c == '"' || c == '\\' || c < 0x20;
 }
 
 // The first quote, backslash or control byte in [p, end), or end.
-inline const char* string_special(const char* p, const char* end) {
+inline const char* first_string_special(const char* p, const char* end) {
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"');
   const __m128i backslash = _mm_set1_epi8('\\');
@@ -64,7 +64,7 @@ inline const char* whitespace_end(const char* p, const char* end) {
 }
 
 // The first byte at or above 0x80 in [p, end), or end.
-inline const char* non_ascii(const char* p, const char* end) {
+inline const char* first_non_ascii(const char* p, const char* end) {
 #if defined(__SSE2__)
   while (end - p >= 16) {
     const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -77,4 +77,4 @@ inline const char* non_ascii(const char* p, const char* end) {
   return p;
 }
 
-}  // namespace tavolin_import::json::scan
+}  // namespace tavolin_import::json

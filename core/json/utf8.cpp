@@ -10,9 +10,9 @@ std::size_t first_invalid_utf8(std::string_view text) {
   const char* const end = begin + text.size();
   std::size_t i = 0;
   while (true) {
-    i = static_cast<std::size_t>(scan::non_ascii(begin + i, end) - begin);
+    i = static_cast<std::size_t>(first_non_ascii(begin + i, end) - begin);
     if (i == text.size()) return i;
-    const auto sequence = tavolin::utf8::sequence_at(text, i);
+    const auto sequence = tavolin::utf8_sequence_at(text, i);
     if (!sequence.well_formed) return i;
     i += sequence.length;
   }

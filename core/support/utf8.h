@@ -6,15 +6,15 @@
 #include <cstddef>
 #include <string_view>
 
-namespace tavolin::utf8 {
+namespace tavolin {
 
-struct Sequence {
+struct Utf8Sequence {
   std::size_t length;  // bytes of the sequence, or of the longest ill-formed prefix (at least 1)
   bool well_formed;
 };
 
 // The sequence starting at text[at], which must exist.
-inline Sequence sequence_at(std::string_view text, std::size_t at) {
+inline Utf8Sequence utf8_sequence_at(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
   const unsigned char lead = byte(0);
   if (lead < 0x80) return {1, true};
@@ -42,4 +42,4 @@ inline Sequence sequence_at(std::string_view text, std::size_t at) {
   return {k, k == expected};
 }
 
-}  // namespace tavolin::utf8
+}  // namespace tavolin

@@ -125,7 +125,7 @@ constexpr std::string_view one_of_each_sidebar = R"({"version": 1, "sidebar": {"
   "items": [{"id": "p", "childrenIds": ["f"]},
             {"id": "f", "title": "Folder", "data": {"list": {}}, "childrenIds": ["t"]},
             {"id": "t", "data": {"tab": {"savedURL": "https://example.com/"}}}]}]}})";
-constexpr std::string_view one_favourite_sidebar = R"({"version": 1, "sidebar": {"containers": [{
+constexpr std::string_view one_favorite_sidebar = R"({"version": 1, "sidebar": {"containers": [{
   "spaces": [{"title": "Solo"}],
   "topAppsContainerIDs": [{"default": true}, "fav"],
   "items": [{"id": "fav", "childrenIds": ["t"]},
@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
         Summarised{"bundled_sample", sample(), "Found 3 Arc Spaces, 12 pinned tabs and 4 folders."},
         Summarised{"one_of_each", made_up(one_of_each_sidebar),
                    "Found 1 Arc Space, 1 pinned tab and 1 folder."},
-        Summarised{"one_favourite", made_up(one_favourite_sidebar),
+        Summarised{"one_favorite", made_up(one_favorite_sidebar),
                    "Found 1 Arc Space, 1 pinned tab and 0 folders."},
         Summarised{"nothing", made_up(empty_sidebar), "Found 0 Arc Spaces, 0 pinned tabs and 0 folders."}),
     row_name<Summarised>);

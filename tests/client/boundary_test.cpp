@@ -11,7 +11,7 @@
 
 namespace {
 
-using tavolin_core::wire::Encoder;
+using tavolin_core::Encoder;
 
 TavolinCoreBytes bytes_of(const std::string& encoded) {
   return {reinterpret_cast<const std::uint8_t*>(encoded.data()), encoded.size()};

@@ -14,7 +14,7 @@ namespace {
 
 using tavolin_client::ArcSidebarError;
 using tavolin_client::CoreInternalError;
-using tavolin_core::wire::Encoder;
+using tavolin_core::Encoder;
 
 tavolin_client::Bytes bytes_of(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};

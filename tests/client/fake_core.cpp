@@ -22,7 +22,7 @@
 
 namespace {
 
-using tavolin_core::wire::Encoder;
+using tavolin_core::Encoder;
 
 std::string_view mode() {
   const char* value = std::getenv("TAVOLIN_FAKE_CORE");

@@ -15,18 +15,18 @@ namespace {
 
 using tavolin_client::ArcSidebarExport;
 
-TEST(FrontEndRules, TabsShownCountFavouritesAsPinnedTabs) {
+TEST(FrontEndRules, TabsShownCountFavoritesAsPinnedTabs) {
   struct Row {
-    std::uint32_t pinned, favourites;
+    std::uint32_t pinned, favorites;
     std::uint64_t shown;
   };
   for (const Row& row : {Row{0, 0, 0}, Row{59, 23, 82}, Row{0, 3, 3},
                          Row{UINT32_MAX, UINT32_MAX, std::uint64_t{UINT32_MAX} * 2}}) {
     ArcSidebarExport exported;
     exported.pinnedTabs = row.pinned;
-    exported.favorites = row.favourites;
+    exported.favorites = row.favorites;
     exported.folders = 7;  // folders are not tabs
-    EXPECT_EQ(tavolin_client::tabsShown(exported), row.shown) << row.pinned << " + " << row.favourites;
+    EXPECT_EQ(tavolin_client::tabsShown(exported), row.shown) << row.pinned << " + " << row.favorites;
   }
 }
 

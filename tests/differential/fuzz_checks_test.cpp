@@ -140,7 +140,7 @@ std::vector<Tampering> tamperings() {
       {"empty_space_name", model([](auto& f) { f.spaces[0].name = ""; }), sound_counts, "name"},
       {"empty_emoji", model([](auto& f) { f.spaces[0].emoji = ""; }), sound_counts, "emoji"},
       {"profile_skips_ahead", model([](auto& f) { f.spaces[1].profile = 2; }), sound_counts, "skips ahead"},
-      {"empty_favourites_group", model([](auto& f) { f.favorites[1].items.clear(); }), counts([](auto& c) {
+      {"empty_favorites_group", model([](auto& f) { f.favorites[1].items.clear(); }), counts([](auto& c) {
          c.favorites = 1;
          c.folders = 2;
        }),
@@ -168,7 +168,7 @@ std::vector<Tampering> tamperings() {
        counts([](auto& c) { --c.pinned_tabs; }), "pinned tabs"},
       {"folders_miscounted", [] { return bytes_of(sound_file()); }, counts([](auto& c) { ++c.folders; }),
        "folders"},
-      {"favourites_miscounted", [] { return bytes_of(sound_file()); },
+      {"favorites_miscounted", [] { return bytes_of(sound_file()); },
        counts([](auto& c) { c.favorites = 0; }), "favourites"},
   };
 }

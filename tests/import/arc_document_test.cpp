@@ -17,9 +17,9 @@
 namespace tavolin_import::arc {
 namespace {
 
-using testing::check_all;
-using testing::nested_arrays;
-using testing::outcome;
+using test_support::check_all;
+using test_support::nested_arrays;
+using test_support::outcome;
 
 template <class View>
 std::string outcome(const tavolin::Result<View, json::Failure>& read) {

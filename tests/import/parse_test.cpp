@@ -393,7 +393,7 @@ std::vector<Conversion> depth() {
 }
 INSTANTIATE_TEST_SUITE_P(Depth, Converts, ::testing::ValuesIn(depth()), row_name);
 
-std::vector<Conversion> favourites() {
+std::vector<Conversion> favorites() {
   const std::string items =
       join({container("a", {"ta"}), container("b", {"tb"}), container("c", {"tc"}), container("empty", {}),
             tab("ta", a_url), tab("tb", b_url), tab("tc", c_url)});
@@ -452,7 +452,7 @@ std::vector<Conversion> favourites() {
        {.spaces = 1, .pinned_tabs = 1, .skipped = 1}},
   };
 }
-INSTANTIATE_TEST_SUITE_P(Favourites, Converts, ::testing::ValuesIn(favourites()), row_name);
+INSTANTIATE_TEST_SUITE_P(Favorites, Converts, ::testing::ValuesIn(favorites()), row_name);
 
 std::vector<Conversion> profile_numbering() {
   const std::string items =
@@ -523,18 +523,18 @@ std::vector<Refusal> refusals() {
        "no sidebar container"},
       {"null_spaces_count_as_absent", document_with_containers(R"([{"spaces": null, "items": []}])"),
        "no sidebar container"},
-      {"no_container_before_favourites", document_with_containers(R"([{"topAppsContainerIDs": {}}])"),
+      {"no_container_before_favorites", document_with_containers(R"([{"topAppsContainerIDs": {}}])"),
        "no sidebar container"},
-      {"favourites_an_object", sidebar("", "", "{}"), "favourites aren't a list"},
-      {"favourites_a_text", sidebar("", "", R"("a")"), "favourites aren't a list"},
-      {"favourites_a_number", sidebar("", "", "5"), "favourites aren't a list"},
-      {"favourites_one_element", sidebar("", "", R"([{"default": true}])"),
+      {"favorites_an_object", sidebar("", "", "{}"), "favourites aren't a list"},
+      {"favorites_a_text", sidebar("", "", R"("a")"), "favourites aren't a list"},
+      {"favorites_a_number", sidebar("", "", "5"), "favourites aren't a list"},
+      {"favorites_one_element", sidebar("", "", R"([{"default": true}])"),
        "favourites list has an odd count"},
-      {"favourites_three_elements", sidebar("", "", R"([{"default": true}, "a", 1])"),
+      {"favorites_three_elements", sidebar("", "", R"([{"default": true}, "a", 1])"),
        "favourites list has an odd count"},
-      {"favourites_root_a_number", sidebar("", "", R"([{"default": true}, 5])"),
+      {"favorites_root_a_number", sidebar("", "", R"([{"default": true}, 5])"),
        "a favourites root isn't an ID"},
-      {"favourites_root_null_after_a_good_pair",
+      {"favorites_root_null_after_a_good_pair",
        sidebar("", "", R"([{"default": true}, "a", {"name": "P"}, null])"), "a favourites root isn't an ID"},
   };
 }

@@ -10,11 +10,11 @@
 
 #include "core/import/parse.h"
 
-namespace tavolin_import::arc::testing {
+namespace tavolin_import::test_support {
 
 // The import's failure text, or "accepted".
 inline std::string outcome(std::string_view bytes) {
-  const auto parsed = parse(bytes);
+  const auto parsed = arc::parse(bytes);
   return parsed ? "accepted" : parsed.error().text;
 }
 
@@ -36,4 +36,4 @@ inline void check_all(std::initializer_list<Row> rows) {
   }
 }
 
-}  // namespace tavolin_import::arc::testing
+}  // namespace tavolin_import::test_support

@@ -40,12 +40,11 @@ inline std::string document_with_containers(std::string_view containers) {
 }
 
 // A version-1 document with one container holding these spaces and items (the inside of each array) and,
-// unless `favourites` is empty, this topAppsContainerIDs value.
-inline std::string sidebar(std::string_view spaces, std::string_view items,
-                           std::string_view favourites = {}) {
+// unless `favorites` is empty, this topAppsContainerIDs value.
+inline std::string sidebar(std::string_view spaces, std::string_view items, std::string_view favorites = {}) {
   std::string container =
       R"({"spaces":[)" + std::string(spaces) + R"(],"items":[)" + std::string(items) + "]";
-  if (!favourites.empty()) container += R"(,"topAppsContainerIDs":)" + std::string(favourites);
+  if (!favorites.empty()) container += R"(,"topAppsContainerIDs":)" + std::string(favorites);
   return document_with_containers("[" + container + "}]");
 }
 

@@ -45,7 +45,7 @@ TEST_P(Writes, ExactlyTheseBytes) {
 
 std::vector<Export> files() {
   return {
-      {"no_spaces_no_favourites", SidebarFile("arc", {}, {}), R"({
+      {"no_spaces_no_favorites", SidebarFile("arc", {}, {}), R"({
   "format": "tavolin-sidebar",
   "version": 1,
   "source": "arc",
@@ -69,7 +69,7 @@ std::vector<Export> files() {
   ],
   "favorites": []
 })"},
-      {"named_space_with_emoji_tabs_folders_and_favourites",
+      {"named_space_with_emoji_tabs_folders_and_favorites",
        SidebarFile(
            "arc",
            {Space{"Work",

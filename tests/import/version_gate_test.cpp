@@ -10,8 +10,8 @@
 namespace tavolin_import::arc {
 namespace {
 
-using testing::check_all;
-using testing::nested_arrays;
+using test_support::check_all;
+using test_support::nested_arrays;
 
 TEST(VersionGate, DecidesByTheVersionValue) {
   check_all({

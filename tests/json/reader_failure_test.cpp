@@ -164,6 +164,10 @@ TEST(ReaderFailure, KeptValuesAreCheckedFurtherThanSkippedOnes) {
        "accepted"},
       {"lone surrogate before a bad byte in a kept name", "{\"\\ud800\xff\":1}", "syntax at line 1, column 8",
        "accepted"},
+      {"lone low surrogate escape in a kept member name", R"({"x\udc00y":1})", "syntax at line 1, column 9",
+       "accepted"},
+      {"lone low surrogate before a bad byte in a kept name", "{\"\\udc00\xff\":1}",
+       "syntax at line 1, column 8", "accepted"},
   };
   for (const Row& row : rows) check(row);
 }

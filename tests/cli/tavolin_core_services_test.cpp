@@ -46,7 +46,7 @@ Outcome run_core(const std::vector<std::string>& arguments, std::string_view inp
   posix_spawn_file_actions_adddup2(&actions, from_out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, from_err[1], 2);
 
-  std::string program = TAVOLIN_CORE_CLI;
+  std::string program = TAVOLIN_CORE_EXE;
   std::vector<std::string> owned = {program};
   owned.insert(owned.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;

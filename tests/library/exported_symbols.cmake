@@ -1,0 +1,46 @@
+# cmake -DNM=<nm> -DLIBRARY=<libtavolin_core.so> -DHEADER=<tavolin_core.h> -P exported_symbols.cmake
+# The library exports exactly the functions its C header marks TAVOLIN_CORE_API: each of them, and nothing
+# else (no symbol of the C++ code behind them, not even a template instantiated from the standard library).
+
+execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
+                OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${LIBRARY}: ${errors}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+set(exported "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE " .*" "" name "${line}")
+  list(APPEND exported "${name}")
+endforeach()
+list(SORT exported)
+
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "TAVOLIN_CORE_API[^;(]* (tavolin_core_[a-z_]+)\\(" declarations "${header}")
+set(declared "")
+foreach(declaration IN LISTS declarations)
+  string(REGEX REPLACE ".* (tavolin_core_[a-z_]+)\\($" "\\1" name "${declaration}")
+  list(APPEND declared "${name}")
+endforeach()
+list(SORT declared)
+
+list(LENGTH declared count)
+if(count LESS 14)
+  message(FATAL_ERROR "only ${count} functions found in ${HEADER}: ${declared}")
+endif()
+if(NOT exported STREQUAL declared)
+  set(extra ${exported})
+  list(REMOVE_ITEM extra ${declared})
+  set(missing ${declared})
+  list(REMOVE_ITEM missing ${exported})
+  set(report "")
+  foreach(kind IN ITEMS extra missing)
+    if(${kind})
+      list(JOIN ${kind} "\n  " names)
+      string(APPEND report "${kind}:\n  ${names}\n")
+    endif()
+  endforeach()
+  message(FATAL_ERROR "the exports of ${LIBRARY} differ from the functions of ${HEADER}\n"
+                      "(extra: exported, not declared; missing: declared, not exported)\n${report}")
+endif()
+message(STATUS "${count} exports, all declared in the header")
