@@ -49,6 +49,8 @@ class Reader {
     skip_whitespace();
     return current();
   }
+  // The cursor's offset in the input, for callers that refuse a value after reading it.
+  std::size_t position() const { return static_cast<std::size_t>(p_ - input_.data()); }
 
   // An object; calls on_member(name) for each member with the cursor before the member's value, which the
   // callback must consume. Anything but an object is a shape failure.

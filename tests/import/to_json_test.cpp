@@ -291,8 +291,7 @@ TEST(WritesNestedFolders, ThirtyTwoDeepIndentedTwoSpacesPerLevel) {
   const auto bytes = to_json(file);
   ASSERT_EQ(bytes, expected);
   // The innermost tab's members stand at level 69: 138 spaces.
-  EXPECT_NE(bytes->find("\n" + std::string(138, ' ') + R"("url": "https://a.example/")"),
-            std::string::npos);
+  EXPECT_NE(bytes->find("\n" + std::string(138, ' ') + R"("url": "https://a.example/")"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+#include "core/import/to_bookmarks.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string_view>
+#include <vector>
+
+namespace tavolin_import::bookmarks {
+
+namespace {
+
+using file::FavoriteGroup;
+using file::Folder;
+using file::Item;
+using file::SidebarFile;
+using file::Space;
+using file::Tab;
+
+constexpr std::string_view header =
+    "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
+    "<!-- This is an automatically generated file.\n"
+    "     It will be read and overwritten.\n"
+    "     DO NOT EDIT! -->\n"
+    "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+    "<TITLE>Bookmarks</TITLE>\n"
+    "<H1>Bookmarks</H1>\n";
+
+// The names given to the folders of one folder so far. Chromium's importer merges sibling folders of the same
+// name, so a repeated name takes the next free " (N)".
+class SiblingNames {
+ public:
+  std::string unique(std::string name) {
+    if (taken_.insert(name).second) return name;
+    unsigned& next = next_suffix_.try_emplace(name, 2).first->second;
+    std::string numbered;
+    do {
+      numbered = name + " (" + std::to_string(next++) + ")";
+    } while (!taken_.insert(numbered).second);
+    return numbered;
+  }
+
+ private:
+  // Ordered containers: their worst case stays logarithmic whatever names a file holds.
+  std::set<std::string, std::less<>> taken_;
+  std::map<std::string, unsigned, std::less<>> next_suffix_;
+};
+
+// Control characters (line feeds and tabs included) as spaces, so every element stays on its line; C1
+// controls are two bytes in UTF-8 (C2 80 to C2 9F).
+std::string plain(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7f) {
+      out += ' ';
+    } else if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
+      out += ' ';
+      ++i;
+    } else {
+      out += static_cast<char>(byte);
+    }
+  }
+  return out;
+}
+
+class Writer {
+ public:
+  explicit Writer(const SidebarFile& file) : file_(file) {}
+
+  std::string take() && {
+    // Each profile's favourites and spaces, in file order, so the file is walked once whatever the profiles.
+    std::map<std::uint32_t, Profile> profiles;
+    for (const FavoriteGroup& g : file_.favorites) profiles[g.profile].groups.push_back(&g);
+    for (std::size_t i = 0; i < file_.spaces.size(); ++i) {
+      profiles[file_.spaces[i].profile].spaces.push_back(i);
+    }
+    out_ += header;
+    out_ += "<DL><p>\n";
+    if (profiles.size() == 1) {
+      profile_content(1, profiles.begin()->second);
+    } else {
+      for (const auto& [number, profile] : profiles) {
+        // Profile names differ by their numbers, so they need no numbering apart.
+        open_folder(1, number == 0 ? "Default profile" : "Profile " + std::to_string(number));
+        profile_content(2, profile);
+        close_folder(1);
+      }
+    }
+    out_ += "</DL><p>\n";
+    return std::move(out_);
+  }
+
+ private:
+  struct Profile {
+    std::vector<const FavoriteGroup*> groups;
+    std::vector<std::size_t> spaces;  // positions in the file's list
+  };
+
+  void profile_content(int depth, const Profile& profile) {
+    SiblingNames names;
+    for (const FavoriteGroup* group : profile.groups) {
+      open_folder(depth, names.unique("Favourites"));
+      items(depth + 1, group->items);
+      close_folder(depth);
+    }
+    for (const std::size_t i : profile.spaces) {
+      const Space& space = file_.spaces[i];
+      open_folder(depth, names.unique(space_name(space, i + 1)));
+      items(depth + 1, space.pinned);
+      close_folder(depth);
+    }
+  }
+
+  static std::string space_name(const Space& space, std::size_t position) {
+    const std::string name = space.name ? plain(*space.name) : "";
+    const std::string emoji = space.emoji ? plain(*space.emoji) : "";
+    if (!emoji.empty() && !name.empty()) return emoji + " " + name;
+    if (!emoji.empty()) return emoji;
+    if (!name.empty()) return name;
+    return "Space " + std::to_string(position);
+  }
+
+  void items(int depth, const std::vector<Item>& list) {
+    SiblingNames names;
+    for (const Item& item : list) {
+      if (const auto* tab = std::get_if<Tab>(&item.kind)) {
+        indent(depth);
+        out_ += "<DT><A HREF=\"";
+        escaped(plain(tab->url));
+        out_ += "\">";
+        escaped(plain(tab->title.empty() ? tab->url : tab->title));
+        out_ += "</A>\n";
+        continue;
+      }
+      const auto& folder = std::get<Folder>(item.kind);
+      const std::string title = folder.title ? plain(*folder.title) : "";
+      open_folder(depth, names.unique(title.empty() ? "Untitled folder" : title));
+      items(depth + 1, folder.items);
+      close_folder(depth);
+    }
+  }
+
+  void open_folder(int depth, const std::string& name) {
+    indent(depth);
+    out_ += "<DT><H3>";
+    escaped(name);
+    out_ += "</H3>\n";
+    indent(depth);
+    out_ += "<DL><p>\n";
+  }
+
+  void close_folder(int depth) {
+    indent(depth);
+    out_ += "</DL><p>\n";
+  }
+
+  void indent(int depth) { out_.append(static_cast<std::size_t>(depth) * 4, ' '); }
+
+  // The five characters that could end a text or an attribute early, as character references.
+  void escaped(std::string_view text) {
+    for (const char c : text) {
+      switch (c) {
+        case '&':
+          out_ += "&amp;";
+          break;
+        case '<':
+          out_ += "&lt;";
+          break;
+        case '>':
+          out_ += "&gt;";
+          break;
+        case '"':
+          out_ += "&quot;";
+          break;
+        case '\'':
+          out_ += "&#39;";
+          break;
+        default:
+          out_ += c;
+      }
+    }
+  }
+
+  const SidebarFile& file_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string to_bookmarks(const file::SidebarFile& file) {
+  return Writer(file).take();
+}
+
+}  // namespace tavolin_import::bookmarks

@@ -1,0 +1,19 @@
+#pragma once
+// The export as a bookmarks file that every browser imports (the Netscape bookmark file format), for users
+// who move to a browser other than Tavolin. Nothing is dropped or merged: every tab and folder appears once,
+// in order, and sibling folders that would share a name (which Chromium's importer merges) are numbered
+// apart.
+//
+// Layout: "Favourites" and then one folder per space ("🏡 Personal"); with more than one profile, those sit in
+// one folder per profile ("Default profile", "Profile N"), in profile order. One element per line, indented
+// by depth, because Chromium's importer reads the file line by line.
+
+#include <string>
+
+#include "core/import/sidebar_file.h"
+
+namespace tavolin_import::bookmarks {
+
+std::string to_bookmarks(const file::SidebarFile& file);
+
+}  // namespace tavolin_import::bookmarks

@@ -1,0 +1,16 @@
+#pragma once
+// A saved export file as a bookmarks file for any browser: the export is read strictly and rendered in one
+// pass. Pure; any thread.
+
+#include <string>
+#include <string_view>
+
+#include "core/library/arc_sidebar.h"
+#include "core/support/result.h"
+
+namespace tavolin_core::import {
+
+// UnknownForm's detail says what is wrong and where, e.g. "spaces isn't a list (line 5, column 13)".
+tavolin::Result<std::string, UnknownForm> bookmarks_from_export(std::string_view export_bytes);
+
+}  // namespace tavolin_core::import
