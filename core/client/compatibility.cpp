@@ -17,13 +17,14 @@ Verdict check() {
     std::uint16_t (*reported)();
     std::uint16_t built_with;
   };
-  const std::array<Expected, 6> operations = {{
+  const std::array<Expected, 7> operations = {{
       {tavolin_core_checksum_core_version, TAVOLIN_CORE_CHECKSUM_CORE_VERSION},
       {tavolin_core_checksum_resolve_address, TAVOLIN_CORE_CHECKSUM_RESOLVE_ADDRESS},
       {tavolin_core_checksum_arc_folder_in_home, TAVOLIN_CORE_CHECKSUM_ARC_FOLDER_IN_HOME},
       {tavolin_core_checksum_read_arc_folder, TAVOLIN_CORE_CHECKSUM_READ_ARC_FOLDER},
       {tavolin_core_checksum_sidebar_file_extension, TAVOLIN_CORE_CHECKSUM_SIDEBAR_FILE_EXTENSION},
       {tavolin_core_checksum_select_tabs_to_rest, TAVOLIN_CORE_CHECKSUM_SELECT_TABS_TO_REST},
+      {tavolin_core_checksum_bookmarks_from_export, TAVOLIN_CORE_CHECKSUM_BOOKMARKS_FROM_EXPORT},
   }};
   for (const Expected& operation : operations) {
     if (operation.reported() != operation.built_with) return Verdict::checksumMismatch;

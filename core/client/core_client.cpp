@@ -28,12 +28,12 @@ TavolinCoreBytes view(const std::string& encoded) {
 
 // One call: the compatibility check first, then the call, then its outcome decoded.
 template <class Invoke, class Decode>
-auto call(bool declaresArcSidebarError, Invoke&& invoke, Decode&& decode) {
+auto call(DeclaredError declared, Invoke&& invoke, Decode&& decode) {
   ensureCompatible();
   TavolinCoreStatus status{TAVOLIN_CORE_SUCCESS, {nullptr, 0}};
   const OwnedBuffer result(invoke(&status));
   const OwnedBuffer error(status.error);
-  checkOutcome(status.code, error.bytes(), declaresArcSidebarError);
+  checkOutcome(status.code, error.bytes(), declared);
   return decode(result.bytes());
 }
 
@@ -41,7 +41,7 @@ auto call(bool declaresArcSidebarError, Invoke&& invoke, Decode&& decode) {
 template <class Invoke, class Decode>
 auto infallible(const char* operation, Invoke&& invoke, Decode&& decode) {
   try {
-    return call(false, invoke, decode);
+    return call(DeclaredError::none, invoke, decode);
   } catch (const CoreInternalError& error) {
     fatal(std::string(operation) + ": " + error.message());
   }
@@ -67,7 +67,8 @@ std::string arcFolderInHome() {
 ArcSidebarExport readArcFolder(std::string_view folder) {
   const std::string argument = encodeText(folder);
   return call(
-      true, [&](TavolinCoreStatus* s) { return tavolin_core_read_arc_folder(view(argument), s); },
+      DeclaredError::arcSidebar,
+      [&](TavolinCoreStatus* s) { return tavolin_core_read_arc_folder(view(argument), s); },
       decodeArcSidebarExport);
 }
 
@@ -81,6 +82,14 @@ std::vector<std::uint64_t> selectTabsToRest(const std::vector<TabMemory>& tabs, 
       "selectTabsToRest",
       [&](TavolinCoreStatus* s) { return tavolin_core_select_tabs_to_rest(view(argument), budgetBytes, s); },
       decodeIds);
+}
+
+std::string bookmarksFromExport(std::string_view exportFile) {
+  const std::string argument = encodeBytes(exportFile);
+  return call(
+      DeclaredError::exportFile,
+      [&](TavolinCoreStatus* s) { return tavolin_core_bookmarks_from_export(view(argument), s); },
+      decodeBytes);
 }
 
 }  // namespace tavolin_client

@@ -36,6 +36,10 @@ ArcSidebarError::ArcSidebarError(Case kind, std::string text) : case_(kind), tex
   }
 }
 
+ExportFileError::ExportFileError(std::string detail)
+    : detail_(std::move(detail)),
+      description_("TavolinExporter.ExportFileError.UnknownForm(detail: " + quoted(detail_) + ")") {}
+
 }  // namespace tavolin_client
 
 std::size_t std::hash<tavolin_client::ArcSidebarExport>::operator()(

@@ -70,6 +70,32 @@ class ArcSidebarError : public std::exception {
   std::string description_;
 };
 
+// The declared error of bookmarksFromExport: the bytes are not a saved export file. Its description is its
+// full debug rendering, e.g. TavolinExporter.ExportFileError.UnknownForm(detail: "not JSON (line 1, column
+// 1)").
+class ExportFileError : public std::exception {
+ public:
+  enum class Case : std::uint8_t { UnknownForm };
+
+  static ExportFileError unknownForm(std::string detail) { return ExportFileError(std::move(detail)); }
+
+  Case kind() const { return Case::UnknownForm; }
+  // What is wrong and where.
+  const std::string& detail() const { return detail_; }
+  const std::string& description() const { return description_; }
+  const char* what() const noexcept override { return description_.c_str(); }
+
+  friend bool operator==(const ExportFileError& a, const ExportFileError& b) {
+    return a.detail_ == b.detail_;
+  }
+
+ private:
+  explicit ExportFileError(std::string detail);
+
+  std::string detail_;
+  std::string description_;
+};
+
 // Everything else a core call can end in: an internal failure's message, a value that does not decode, an
 // unknown outcome code, or a declared error from an operation that declares none.
 class CoreInternalError : public std::exception {

@@ -74,6 +74,17 @@ ArcSidebarError decodeArcSidebarError(Bytes bytes) {
   });
 }
 
+std::string decodeBytes(Bytes bytes) {
+  return whole(bytes, [](Decoder& d) { return std::string(d.bytes()); });
+}
+
+ExportFileError decodeExportFileError(Bytes bytes) {
+  return whole(bytes, [](Decoder& d) {
+    if (d.u32() != 1) throw DecodeError("unknown ExportFileError case");
+    return ExportFileError::unknownForm(text(d));
+  });
+}
+
 std::vector<std::uint64_t> decodeIds(Bytes bytes) {
   return whole(bytes, [](Decoder& d) {
     std::vector<std::uint64_t> ids(d.count(sizeof(std::uint64_t)));
@@ -86,6 +97,10 @@ std::string encodeText(std::string_view value) {
   return Encoder().text(value).take();
 }
 
+std::string encodeBytes(std::string_view value) {
+  return Encoder().bytes(value).take();
+}
+
 std::string encodeTabs(const std::vector<TabMemory>& tabs) {
   Encoder encoder;
   encoder.u32(static_cast<std::uint32_t>(tabs.size()));
@@ -93,12 +108,13 @@ std::string encodeTabs(const std::vector<TabMemory>& tabs) {
   return encoder.take();
 }
 
-void checkOutcome(std::int8_t code, Bytes error, bool declaresArcSidebarError) {
+void checkOutcome(std::int8_t code, Bytes error, DeclaredError declared) {
   switch (code) {
     case TAVOLIN_CORE_SUCCESS:
       return;
     case TAVOLIN_CORE_DECLARED_ERROR:
-      if (declaresArcSidebarError) throw decodeArcSidebarError(error);
+      if (declared == DeclaredError::arcSidebar) throw decodeArcSidebarError(error);
+      if (declared == DeclaredError::exportFile) throw decodeExportFileError(error);
       throw CoreInternalError("a declared error from an operation that declares none");
     case TAVOLIN_CORE_INTERNAL_FAILURE: {
       // The library sends no message only when it could not even allocate one.

@@ -19,15 +19,21 @@ std::string decodeText(Bytes bytes);
 ResolvedAddress decodeResolvedAddress(Bytes bytes);
 ArcSidebarExport decodeArcSidebarExport(Bytes bytes);
 ArcSidebarError decodeArcSidebarError(Bytes bytes);
+std::string decodeBytes(Bytes bytes);
+ExportFileError decodeExportFileError(Bytes bytes);
 std::vector<std::uint64_t> decodeIds(Bytes bytes);
 
 // Encodings of the arguments.
 std::string encodeText(std::string_view text);
+std::string encodeBytes(std::string_view bytes);
 std::string encodeTabs(const std::vector<TabMemory>& tabs);
 
+// The error an operation declares, if any.
+enum class DeclaredError { none, arcSidebar, exportFile };
+
 // What a call's outcome means for its caller: returns normally on success; throws the decoded declared error
-// (ArcSidebarError; any other operation declaring one is a CoreInternalError), or CoreInternalError for an
+// (a declared error from an operation that declares none is a CoreInternalError), or CoreInternalError for an
 // internal failure (with its message) and for an unknown outcome code.
-void checkOutcome(std::int8_t code, Bytes error, bool declaresArcSidebarError);
+void checkOutcome(std::int8_t code, Bytes error, DeclaredError declared);
 
 }  // namespace tavolin_client

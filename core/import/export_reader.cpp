@@ -195,7 +195,7 @@ class ExportReading {
 
   // The offset of the next value's first byte.
   std::size_t value_start() {
-    reader_.next();
+    reader_.peek();
     return reader_.position();
   }
 

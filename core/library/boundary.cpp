@@ -30,6 +30,9 @@ uint16_t tavolin_core_checksum_sidebar_file_extension(void) {
 uint16_t tavolin_core_checksum_select_tabs_to_rest(void) {
   return TAVOLIN_CORE_CHECKSUM_SELECT_TABS_TO_REST;
 }
+uint16_t tavolin_core_checksum_bookmarks_from_export(void) {
+  return TAVOLIN_CORE_CHECKSUM_BOOKMARKS_FROM_EXPORT;
+}
 
 TavolinCoreBuffer tavolin_core_core_version(TavolinCoreStatus* status) {
   return tavolin_core::call_core_version(status);
@@ -54,6 +57,11 @@ TavolinCoreBuffer tavolin_core_sidebar_file_extension(TavolinCoreStatus* status)
 TavolinCoreBuffer tavolin_core_select_tabs_to_rest(TavolinCoreBytes tabs, uint64_t budget_bytes,
                                                    TavolinCoreStatus* status) {
   return tavolin_core::call_select_tabs_to_rest(tabs, budget_bytes, status);
+}
+
+TavolinCoreBuffer tavolin_core_bookmarks_from_export(TavolinCoreBytes export_file,
+                                                     TavolinCoreStatus* status) {
+  return tavolin_core::call_bookmarks_from_export(export_file, status);
 }
 
 void tavolin_core_buffer_free(TavolinCoreBuffer buffer) {

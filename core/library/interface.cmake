@@ -3,10 +3,10 @@
 # signature's text, so changing a signature changes that operation's checksum and nothing else. The library and
 # its client include the same generated header, so both sides carry the same values.
 
-set(TAVOLIN_CONTRACT_VERSION 1)
+set(TAVOLIN_CONTRACT_VERSION 2)  # 2: bookmarks_from_export joined the operations
 set(TAVOLIN_INTERFACE_DIR ${PROJECT_BINARY_DIR}/generated/interface)  # where the real values' header goes
 set(TAVOLIN_OPERATIONS core_version resolve_address arc_folder_in_home read_arc_folder sidebar_file_extension
-                       select_tabs_to_rest)
+                       select_tabs_to_rest bookmarks_from_export)
 set(TAVOLIN_SIGNATURE_core_version "core_version() -> text")
 set(TAVOLIN_SIGNATURE_resolve_address
     "resolve_address(input: text) -> ResolvedAddress { load(url: text), notAnAddress }")
@@ -16,6 +16,8 @@ set(TAVOLIN_SIGNATURE_read_arc_folder
 set(TAVOLIN_SIGNATURE_sidebar_file_extension "sidebar_file_extension() -> text")
 set(TAVOLIN_SIGNATURE_select_tabs_to_rest
     "select_tabs_to_rest(tabs: [TabMemory { id: u64, memoryBytes: u64, lastUsed: u64 }], budgetBytes: u64) -> [u64]")
+set(TAVOLIN_SIGNATURE_bookmarks_from_export
+    "bookmarks_from_export(exportFile: bytes) -> bytes throws ExportFileError { UnknownForm(detail: text) }")
 
 # tavolin_interface_header(<file> [CONTRACT <n>] [SIGNATURE <operation> <text>])
 # Writes the header of interface values. CONTRACT and SIGNATURE stand in for the real ones; they exist to build

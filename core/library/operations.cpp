@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/address/resolve_address.h"
+#include "core/library/bookmarks_from_export.h"
 #include "core/library/constants.h"
 #include "core/library/read_arc_folder.h"
 #include "core/library/wire.h"
@@ -143,6 +144,20 @@ TavolinCoreBuffer call_select_tabs_to_rest(TavolinCoreBytes tabs, uint64_t budge
     encoder.u32(static_cast<std::uint32_t>(chosen.size()));
     for (const std::uint64_t id : chosen) encoder.u64(id);
     return encoder.take();
+  });
+}
+
+TavolinCoreBuffer call_bookmarks_from_export(TavolinCoreBytes export_file, TavolinCoreStatus* status) {
+  return call(status, [&](TavolinCoreStatus& outcome) {
+    const std::string bytes =
+        argument("exportFile", export_file, [](Decoder& d) { return std::string(d.bytes()); });
+    auto result = import::bookmarks_from_export(bytes);
+    if (!result) {
+      outcome.error = to_buffer(Encoder().u32(1).text(result.error().detail).take());
+      outcome.code = TAVOLIN_CORE_DECLARED_ERROR;
+      return std::string();
+    }
+    return Encoder().bytes(result.value()).take();
   });
 }
 

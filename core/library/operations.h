@@ -14,6 +14,7 @@ TavolinCoreBuffer call_read_arc_folder(TavolinCoreBytes folder, TavolinCoreStatu
 TavolinCoreBuffer call_sidebar_file_extension(TavolinCoreStatus* status);
 TavolinCoreBuffer call_select_tabs_to_rest(TavolinCoreBytes tabs, uint64_t budget_bytes,
                                            TavolinCoreStatus* status);
+TavolinCoreBuffer call_bookmarks_from_export(TavolinCoreBytes export_file, TavolinCoreStatus* status);
 void free_buffer(TavolinCoreBuffer buffer);
 
 }  // namespace tavolin_core

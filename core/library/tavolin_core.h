@@ -8,7 +8,8 @@
  *   status->code                   returned buffer      status->error
  *   -----------------------------  -------------------  -----------------------------------------------------
  *   TAVOLIN_CORE_SUCCESS           the encoded result   empty
- *   TAVOLIN_CORE_DECLARED_ERROR    empty                the encoded declared error (read_arc_folder only)
+ *   TAVOLIN_CORE_DECLARED_ERROR    empty                the encoded declared error (read_arc_folder and
+ *                                                       bookmarks_from_export only)
  *   TAVOLIN_CORE_INTERNAL_FAILURE  empty                the failure's message as raw UTF-8 text; empty when
  *                                                       not even the message could be allocated
  */
@@ -41,9 +42,10 @@
  *   ArcSidebarError    enumeration  { 1 NoArcData, 2 NotReadable(reason text), 3 UnknownForm(detail text) }
  *   ResolvedAddress    enumeration  { 1 load(url text), 2 notAnAddress }
  *   TabMemory          record       { id u64, memoryBytes u64, lastUsed u64 }
+ *   ExportFileError    enumeration  { 1 UnknownForm(detail text) }
  */
 /* clang-format on */
-/* Compatibility. A caller built against this header compares tavolin_core_contract_version() and the six
+/* Compatibility. A caller built against this header compares tavolin_core_contract_version() and the seven
  * checksums, in operation order, with the values it was built with before its first call. */
 #ifndef TAVOLIN_CORE_H
 #define TAVOLIN_CORE_H
@@ -101,6 +103,7 @@ TAVOLIN_CORE_API uint16_t tavolin_core_checksum_arc_folder_in_home(void);
 TAVOLIN_CORE_API uint16_t tavolin_core_checksum_read_arc_folder(void);
 TAVOLIN_CORE_API uint16_t tavolin_core_checksum_sidebar_file_extension(void);
 TAVOLIN_CORE_API uint16_t tavolin_core_checksum_select_tabs_to_rest(void);
+TAVOLIN_CORE_API uint16_t tavolin_core_checksum_bookmarks_from_export(void);
 
 /* The operations, in operation order. For every one: `status` must not be NULL and must point to writable
  * storage; its previous contents are ignored and overwritten. */
@@ -129,6 +132,13 @@ TAVOLIN_CORE_API TavolinCoreBuffer tavolin_core_sidebar_file_extension(TavolinCo
 TAVOLIN_CORE_API TavolinCoreBuffer tavolin_core_select_tabs_to_rest(TavolinCoreBytes tabs,
                                                                     uint64_t budget_bytes,
                                                                     TavolinCoreStatus* status);
+
+/* 7. exportFile: bytes -> bytes, declared error ExportFileError
+ * `export_file` must hold one encoded bytes value: a saved export file ("tavolin-sidebar", version 1). The
+ * result is that export as a bookmarks file for any browser; UnknownForm's detail says what is wrong and where
+ * when the bytes are not such a file. */
+TAVOLIN_CORE_API TavolinCoreBuffer tavolin_core_bookmarks_from_export(TavolinCoreBytes export_file,
+                                                                      TavolinCoreStatus* status);
 
 /* Releases a buffer the library handed out, exactly once. An empty buffer ({NULL, 0}) may be passed and
  * is left alone; any other buffer must come from this library and not have been released before. */

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/library/bookmarks_from_export.h"
 #include "core/library/read_arc_folder.h"
 
 namespace {
@@ -69,6 +70,25 @@ TEST(CoreClient, ReadArcFolderThrowsTheDeclaredErrors) {
       EXPECT_EQ(error, row.expected);
       EXPECT_EQ(error.description(), row.expected.description());
     }
+  }
+}
+
+// The bookmarks file crosses the boundary byte for byte, and a file that is not an export comes back as the
+// declared error with the core's own text.
+TEST(CoreClient, BookmarksFromExportCrossesBothOutcomes) {
+  const std::string folder = std::string(TAVOLIN_FIXTURES) + "/arc-multi-profile";
+  const auto exported = tavolin_core::import::read_arc_folder(folder);
+  ASSERT_TRUE(exported.ok());
+  const auto direct = tavolin_core::import::bookmarks_from_export(exported.value().file);
+  ASSERT_TRUE(direct.ok());
+  EXPECT_EQ(tavolin_client::bookmarksFromExport(exported.value().file), direct.value());
+
+  try {
+    tavolin_client::bookmarksFromExport("{\"format\": \"other\"}");
+    ADD_FAILURE() << "conversion succeeded";
+  } catch (const tavolin_client::ExportFileError& error) {
+    EXPECT_EQ(error.detail(),
+              "not a tavolin-sidebar file: its format isn't \"tavolin-sidebar\" (line 1, column 12)");
   }
 }
 

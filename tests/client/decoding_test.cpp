@@ -51,6 +51,9 @@ TEST(Decoding, ValuesThatDoNotDecodeAreInternalErrors) {
        "unknown ArcSidebarError case"},
       {"error case zero", [&] { tavolin_client::decodeArcSidebarError(bytes_of(Encoder().u32(0).take())); },
        "unknown ArcSidebarError case"},
+      {"unknown export file error case",
+       [&] { tavolin_client::decodeExportFileError(bytes_of(Encoder().u32(2).text("x").take())); },
+       "unknown ExportFileError case"},
       {"unknown address case",
        [&] { tavolin_client::decodeResolvedAddress(bytes_of(Encoder().u32(3).take())); },
        "unknown ResolvedAddress case"},
@@ -81,25 +84,35 @@ TEST(Decoding, DecodedValuesCarryEveryField) {
 }
 
 TEST(Decoding, OutcomeCodes) {
+  using enum tavolin_client::DeclaredError;
   const std::string not_readable = Encoder().u32(2).text("permission denied").take();
-  EXPECT_NO_THROW(tavolin_client::checkOutcome(TAVOLIN_CORE_SUCCESS, {}, true));
+  EXPECT_NO_THROW(tavolin_client::checkOutcome(TAVOLIN_CORE_SUCCESS, {}, arcSidebar));
   try {
-    tavolin_client::checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(not_readable), true);
+    tavolin_client::checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(not_readable), arcSidebar);
     ADD_FAILURE() << "a declared error must be thrown";
   } catch (const ArcSidebarError& error) {
     EXPECT_EQ(error, ArcSidebarError::notReadable("permission denied"));
   }
+  const std::string unknown_form = Encoder().u32(1).text("not JSON (line 1, column 0)").take();
+  try {
+    tavolin_client::checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(unknown_form), exportFile);
+    ADD_FAILURE() << "a declared error must be thrown";
+  } catch (const tavolin_client::ExportFileError& error) {
+    EXPECT_EQ(error.detail(), "not JSON (line 1, column 0)");
+  }
   EXPECT_EQ(internal_error_of([&] {
-              tavolin_client::checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(not_readable), false);
+              tavolin_client::checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(not_readable), none);
             }),
             "a declared error from an operation that declares none");
   EXPECT_EQ(internal_error_of([&] {
-              tavolin_client::checkOutcome(TAVOLIN_CORE_INTERNAL_FAILURE, bytes_of("boom \xFF"), true);
+              tavolin_client::checkOutcome(TAVOLIN_CORE_INTERNAL_FAILURE, bytes_of("boom \xFF"), arcSidebar);
             }),
             "boom \xEF\xBF\xBD");
-  EXPECT_EQ(internal_error_of([&] { tavolin_client::checkOutcome(TAVOLIN_CORE_INTERNAL_FAILURE, {}, true); }),
-            "Unknown panic!");
-  EXPECT_EQ(internal_error_of([&] { tavolin_client::checkOutcome(-1, {}, true); }), "unknown call status -1");
+  EXPECT_EQ(
+      internal_error_of([&] { tavolin_client::checkOutcome(TAVOLIN_CORE_INTERNAL_FAILURE, {}, arcSidebar); }),
+      "Unknown panic!");
+  EXPECT_EQ(internal_error_of([&] { tavolin_client::checkOutcome(-1, {}, arcSidebar); }),
+            "unknown call status -1");
 }
 
 TEST(RepairedUtf8, IllFormedSequencesBecomeReplacementCharacters) {
@@ -137,6 +150,12 @@ TEST(ArcSidebarError, DescriptionIsTheFullDebugRendering) {
             "TavolinExporter.ArcSidebarError.UnknownForm(detail: \"not JSON (line 1, column 0)\")");
   EXPECT_EQ(ArcSidebarError::unknownForm("a \"b\" \\").description(),
             "TavolinExporter.ArcSidebarError.UnknownForm(detail: \"a \\\"b\\\" \\\\\")");
+}
+
+TEST(ExportFileError, DescriptionIsTheFullDebugRendering) {
+  EXPECT_STREQ(
+      tavolin_client::ExportFileError::unknownForm("spaces isn't a list (line 5, column 13)").what(),
+      "TavolinExporter.ExportFileError.UnknownForm(detail: \"spaces isn't a list (line 5, column 13)\")");
 }
 
 TEST(Records, EqualValuesHashAlike) {

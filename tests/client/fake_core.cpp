@@ -64,6 +64,9 @@ uint16_t tavolin_core_checksum_sidebar_file_extension(void) {
 uint16_t tavolin_core_checksum_select_tabs_to_rest(void) {
   return TAVOLIN_CORE_CHECKSUM_SELECT_TABS_TO_REST;
 }
+uint16_t tavolin_core_checksum_bookmarks_from_export(void) {
+  return TAVOLIN_CORE_CHECKSUM_BOOKMARKS_FROM_EXPORT;
+}
 
 TavolinCoreBuffer tavolin_core_arc_folder_in_home(TavolinCoreStatus* status) {
   *status = {TAVOLIN_CORE_SUCCESS, {nullptr, 0}};

@@ -77,13 +77,15 @@ static void interface_values(void) {
       tavolin_core_checksum_core_version(),           tavolin_core_checksum_resolve_address(),
       tavolin_core_checksum_arc_folder_in_home(),     tavolin_core_checksum_read_arc_folder(),
       tavolin_core_checksum_sidebar_file_extension(), tavolin_core_checksum_select_tabs_to_rest(),
+      tavolin_core_checksum_bookmarks_from_export(),
   };
   const uint16_t built[] = {
       TAVOLIN_CORE_CHECKSUM_CORE_VERSION,           TAVOLIN_CORE_CHECKSUM_RESOLVE_ADDRESS,
       TAVOLIN_CORE_CHECKSUM_ARC_FOLDER_IN_HOME,     TAVOLIN_CORE_CHECKSUM_READ_ARC_FOLDER,
       TAVOLIN_CORE_CHECKSUM_SIDEBAR_FILE_EXTENSION, TAVOLIN_CORE_CHECKSUM_SELECT_TABS_TO_REST,
+      TAVOLIN_CORE_CHECKSUM_BOOKMARKS_FROM_EXPORT,
   };
-  check(memcmp(checksums, built, sizeof built) == 0, "six checksums as built, in operation order");
+  check(memcmp(checksums, built, sizeof built) == 0, "seven checksums as built, in operation order");
 }
 
 static void resolve_address(const char* typed, const char* expected_url) {
@@ -157,6 +159,35 @@ static void select_tabs_to_rest(void) {
   tavolin_core_buffer_free(result);
 }
 
+/* An export file with no spaces and no favourites gives a bookmarks file with an empty root list; a file that
+ * is not an export declares UnknownForm with what is wrong and where. */
+static void bookmarks_from_export(void) {
+  Encoding input = {{0}, 0};
+  put_text(&input,
+           "{\"format\": \"tavolin-sidebar\", \"version\": 1, \"source\": \"arc\", \"spaces\": [], "
+           "\"favorites\": []}");
+  TavolinCoreStatus status = stale_status();
+  TavolinCoreBuffer result = tavolin_core_bookmarks_from_export(bytes_of(&input), &status);
+  const char* last_lines = "<H1>Bookmarks</H1>\n<DL><p>\n</DL><p>\n";
+  const uint64_t tail = strlen(last_lines);
+  check(status.code == TAVOLIN_CORE_SUCCESS && is_empty(status.error) && result.length > 4 + tail &&
+            u32_at(result, 0) == result.length - 4 &&
+            memcmp(result.data + result.length - tail, last_lines, (size_t)tail) == 0,
+        "bookmarks_from_export renders an empty export");
+  tavolin_core_buffer_free(result);
+
+  Encoding not_an_export = {{0}, 0};
+  put_text(&not_an_export, "[]");
+  Encoding expected = {{0}, 0};
+  put(&expected, 1, 4);
+  put_text(&expected, "not a tavolin-sidebar file: it isn't an object (line 1, column 1)");
+  status = stale_status();
+  result = tavolin_core_bookmarks_from_export(bytes_of(&not_an_export), &status);
+  check(status.code == TAVOLIN_CORE_DECLARED_ERROR && is_empty(result) && same_bytes(status.error, &expected),
+        "bookmarks_from_export declares UnknownForm for a file that is not an export");
+  tavolin_core_buffer_free(status.error);
+}
+
 /* An empty argument, {NULL, 0}, holds no value: an internal failure naming the argument, and nothing else. */
 static void empty_argument(void) {
   const TavolinCoreBytes empty = {NULL, 0};
@@ -187,6 +218,7 @@ int main(int argc, char** argv) {
   read_arc_folder(argv[1]);
   read_missing_folder(argv[1]);
   select_tabs_to_rest();
+  bookmarks_from_export();
   empty_argument();
   tavolin_core_buffer_free((TavolinCoreBuffer){NULL, 0});
   printf("%d failed\n", failures);
