@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/input_file.h"
 #include "cli/output.h"
 #include "cli/summary.h"
 #include "cli/tab_lines.h"
@@ -28,8 +29,9 @@ constexpr int exit_usage = 2;
 constexpr int exit_core_failed = 6;
 
 constexpr std::string_view usage_text =
-    "usage: tavolin-core read-arc-folder FOLDER [-o FILE]\n"
-    "       tavolin-core export [FOLDER] [-o FILE]\n"
+    "usage: tavolin-core read-arc-folder FOLDER [--format tavolin|bookmarks] [-o FILE]\n"
+    "       tavolin-core export [FOLDER] [--format tavolin|bookmarks] [-o FILE]\n"
+    "       tavolin-core bookmarks EXPORT_FILE [-o FILE]\n"
     "       tavolin-core resolve-address TEXT\n"
     "       tavolin-core select-tabs-to-rest --budget N   (tabs on standard input: \"id memoryBytes "
     "lastUsed\")\n"
@@ -40,19 +42,34 @@ int usage() {
   return exit_usage;
 }
 
-// A folder operand and an optional "-o FILE", in either order.
+// What read-arc-folder and export write: the export file itself, or the bookmarks file made from it.
+enum class Format { tavolin, bookmarks };
+
+// One operand (a folder or a file), an optional "-o FILE" and, where allowed, "--format tavolin|bookmarks",
+// in any order.
 struct Operands {
   std::optional<std::string> folder;
   std::optional<std::string> output;
+  std::optional<Format> format;
 };
 
-std::optional<Operands> operands(std::span<char* const> args) {
+std::optional<Operands> operands(std::span<char* const> args, bool format_allowed) {
   Operands parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "-o") {
       if (i + 1 == args.size() || parsed.output) return std::nullopt;
       parsed.output = args[++i];
+    } else if (arg == "--format" && format_allowed) {
+      if (i + 1 == args.size() || parsed.format) return std::nullopt;
+      const std::string_view name = args[++i];
+      if (name == "tavolin") {
+        parsed.format = Format::tavolin;
+      } else if (name == "bookmarks") {
+        parsed.format = Format::bookmarks;
+      } else {
+        return std::nullopt;
+      }
     } else if (arg.starts_with("-") && arg != "-") {
       return std::nullopt;
     } else if (!parsed.folder) {
@@ -80,6 +97,11 @@ int report(const ArcSidebarError& error) {
   return exit_core_failed;
 }
 
+int report(const tavolin_client::ExportFileError& error) {
+  std::cerr << "UnknownForm: " << error.detail() << "\n";
+  return 5;
+}
+
 int report(const CoreInternalError& error) {
   std::cerr << "CoreInternalError: " << error.message() << "\n";
   return exit_core_failed;
@@ -104,39 +126,80 @@ int write_failed(const std::string& where, const std::string& why) {
   return exit_write_failed;
 }
 
+// The bytes to write for the export in that format, handed to `use`, or the report of why there are none.
+template <class Use>
+int in_format(Format format, const std::string& export_file, Use&& use) {
+  if (format == Format::tavolin) return use(export_file);
+  std::string bookmarks;
+  try {
+    bookmarks = tavolin_client::bookmarksFromExport(export_file);
+  } catch (const tavolin_client::ExportFileError& error) {
+    return report(error);
+  } catch (const CoreInternalError& error) {
+    return report(error);
+  }
+  return use(bookmarks);
+}
+
+// Standard output when no file is named.
+std::optional<std::string> write_output(const std::optional<std::string>& output, std::string_view bytes) {
+  return output ? tavolin_cli::write_file(*output, bytes) : tavolin_cli::write_standard_output(bytes);
+}
+
 int read_arc_folder_command(std::span<char* const> args) {
-  const auto parsed = operands(args);
+  const auto parsed = operands(args, true);
   if (!parsed || !parsed->folder) return usage();
   return with_export(*parsed->folder, [&](const ArcSidebarExport& exported) {
-    const auto failed = parsed->output ? tavolin_cli::write_file(*parsed->output, exported.file)
-                                       : tavolin_cli::write_standard_output(exported.file);
-    if (failed) return write_failed(parsed->output.value_or("standard output"), *failed);
-    std::cerr << tavolin_cli::counts_line(exported) << "\n";
-    return 0;
+    return in_format(parsed->format.value_or(Format::tavolin), exported.file, [&](std::string_view bytes) {
+      if (const auto failed = write_output(parsed->output, bytes)) {
+        return write_failed(parsed->output.value_or("standard output"), *failed);
+      }
+      std::cerr << tavolin_cli::counts_line(exported) << "\n";
+      return 0;
+    });
   });
 }
 
-std::string todays_file_name() {
+std::string todays_file_name(Format format) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
-  return tavolin_client::suggestedFileName({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
-                                           tavolin_client::sidebarFileExtension());
+  const tavolin_client::CalendarDate today{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  if (format == Format::bookmarks) return tavolin_client::suggestedBookmarksFileName(today);
+  return tavolin_client::suggestedFileName(today, tavolin_client::sidebarFileExtension());
 }
 
 int export_command(std::span<char* const> args) {
-  const auto parsed = operands(args);
+  const auto parsed = operands(args, true);
   if (!parsed) return usage();
+  const Format format = parsed->format.value_or(Format::tavolin);
   const std::string folder =
       parsed->folder.value_or(tavolin_client::realHomeFolder() + "/" + tavolin_client::arcFolderInHome());
   return with_export(folder, [&](const ArcSidebarExport& exported) {
-    const std::string target = parsed->output.value_or(todays_file_name());
-    if (const auto failed = tavolin_cli::write_file_atomically(target, exported.file)) {
-      return write_failed(target, *failed);
+    return in_format(format, exported.file, [&](std::string_view bytes) {
+      const std::string target = parsed->output.value_or(todays_file_name(format));
+      if (const auto failed = tavolin_cli::write_file_atomically(target, bytes))
+        return write_failed(target, *failed);
+      std::cout << tavolin_client::summarySentence(exported.spaces, tavolin_client::tabsShown(exported),
+                                                   exported.folders)
+                << "\n";
+      return 0;
+    });
+  });
+}
+
+int bookmarks_command(std::span<char* const> args) {
+  const auto parsed = operands(args, false);
+  if (!parsed || !parsed->folder) return usage();
+  auto read = tavolin_cli::read_input_file(*parsed->folder);
+  if (const auto* unreadable = std::get_if<tavolin_cli::Unreadable>(&read)) {
+    std::cerr << "NotReadable: " << unreadable->reason << "\n";
+    return 4;
+  }
+  return in_format(Format::bookmarks, std::get<std::string>(read), [&](std::string_view bytes) {
+    if (const auto failed = write_output(parsed->output, bytes)) {
+      return write_failed(parsed->output.value_or("standard output"), *failed);
     }
-    std::cout << tavolin_client::summarySentence(exported.spaces, tavolin_client::tabsShown(exported),
-                                                 exported.folders)
-              << "\n";
     return 0;
   });
 }
@@ -184,6 +247,7 @@ int main(int argc, char** argv) {
   const auto rest = all.subspan(2);
   if (command == "read-arc-folder") return read_arc_folder_command(rest);
   if (command == "export") return export_command(rest);
+  if (command == "bookmarks") return bookmarks_command(rest);
   if (command == "resolve-address") return resolve_address_command(rest);
   if (command == "select-tabs-to-rest") return select_tabs_to_rest_command(rest);
   if (command == "version") return constant_command(tavolin_client::coreVersion(), rest);

@@ -14,6 +14,12 @@ std::string phrase(std::uint64_t count, std::string_view singular, std::string_v
   return std::to_string(count) + ' ' + std::string(count == 1 ? singular : plural);
 }
 
+std::string dated(std::string_view stem, const CalendarDate& date, std::string_view extension) {
+  char day[48];
+  std::snprintf(day, sizeof day, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return std::string(stem) + " " + day + "." + std::string(extension);
+}
+
 }  // namespace
 
 std::uint64_t tabsShown(const ArcSidebarExport& exported) {
@@ -26,9 +32,11 @@ std::string summarySentence(std::uint64_t spaces, std::uint64_t tabs, std::uint6
 }
 
 std::string suggestedFileName(const CalendarDate& date, std::string_view extension) {
-  char day[48];
-  std::snprintf(day, sizeof day, "%04d-%02d-%02d", date.year, date.month, date.day);
-  return "Arc export " + std::string(day) + "." + std::string(extension);
+  return dated("Arc export", date, extension);
+}
+
+std::string suggestedBookmarksFileName(const CalendarDate& date) {
+  return dated("Arc bookmarks", date, "html");
 }
 
 std::string realHomeFolder() {

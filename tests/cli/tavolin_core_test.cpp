@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/library/bookmarks_from_export.h"
 #include "core/library/read_arc_folder.h"
 #include "tests/library/temporary_folder.h"
 
@@ -286,23 +287,32 @@ TEST_P(UsageTest, RefusesWithTheUsageText) {
   const Ran ran = run(GetParam().args);
   EXPECT_EQ(ran.exit, 2);
   EXPECT_EQ(ran.out, "");
-  EXPECT_TRUE(ran.err.starts_with("usage: tavolin-core read-arc-folder FOLDER [-o FILE]\n")) << ran.err;
+  EXPECT_TRUE(ran.err.starts_with(
+      "usage: tavolin-core read-arc-folder FOLDER [--format tavolin|bookmarks] [-o FILE]\n"))
+      << ran.err;
   EXPECT_EQ(ran.err, bare.err);
 }
 
-INSTANTIATE_TEST_SUITE_P(Misuse, UsageTest,
-                         testing::Values(Usage{"no_command", {}}, Usage{"unknown_command", {"read", "x"}},
-                                         Usage{"folder_missing", {"read-arc-folder"}},
-                                         Usage{"only_an_output", {"read-arc-folder", "-o", "out.json"}},
-                                         Usage{"two_folders", {"read-arc-folder", "a", "b"}},
-                                         Usage{"output_without_file", {"read-arc-folder", "a", "-o"}},
-                                         Usage{"two_outputs", {"read-arc-folder", "a", "-o", "x", "-o", "y"}},
-                                         Usage{"unknown_option", {"read-arc-folder", "--output", "x", "a"}},
-                                         Usage{"export_two_folders", {"export", "a", "b"}},
-                                         Usage{"export_unknown_option", {"export", "-f", "a"}},
-                                         Usage{"version_with_operand", {"version", "x"}},
-                                         Usage{"extension_with_operand", {"sidebar-file-extension", "json"}}),
-                         row_name<Usage>);
+INSTANTIATE_TEST_SUITE_P(
+    Misuse, UsageTest,
+    testing::Values(Usage{"no_command", {}}, Usage{"unknown_command", {"read", "x"}},
+                    Usage{"folder_missing", {"read-arc-folder"}},
+                    Usage{"only_an_output", {"read-arc-folder", "-o", "out.json"}},
+                    Usage{"two_folders", {"read-arc-folder", "a", "b"}},
+                    Usage{"output_without_file", {"read-arc-folder", "a", "-o"}},
+                    Usage{"two_outputs", {"read-arc-folder", "a", "-o", "x", "-o", "y"}},
+                    Usage{"unknown_option", {"read-arc-folder", "--output", "x", "a"}},
+                    Usage{"export_two_folders", {"export", "a", "b"}},
+                    Usage{"export_unknown_option", {"export", "-f", "a"}},
+                    Usage{"unknown_format", {"read-arc-folder", "a", "--format", "html"}},
+                    Usage{"format_without_name", {"export", "a", "--format"}},
+                    Usage{"two_formats", {"export", "--format", "tavolin", "--format", "bookmarks"}},
+                    Usage{"bookmarks_without_file", {"bookmarks"}},
+                    Usage{"bookmarks_two_files", {"bookmarks", "a", "b"}},
+                    Usage{"bookmarks_takes_no_format", {"bookmarks", "a", "--format", "bookmarks"}},
+                    Usage{"version_with_operand", {"version", "x"}},
+                    Usage{"extension_with_operand", {"sidebar-file-extension", "json"}}),
+    row_name<Usage>);
 
 // ---------------------------------------------------------------------------------------------------------------
 
@@ -414,13 +424,13 @@ TEST(ReadArcFolder, FailedWriteIsReportedWithoutCounts) {
   EXPECT_TRUE(entries(temporary.path()).empty());
 }
 
-std::string todays_name() {
+std::string todays_name(const char* stem = "Arc export", const char* extension = "json") {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   ::localtime_r(&now, &local);
   char name[64];
-  std::snprintf(name, sizeof name, "Arc export %04d-%02d-%02d.json", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday);
+  std::snprintf(name, sizeof name, "%s %04d-%02d-%02d.%s", stem, local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, extension);
   return name;
 }
 
@@ -462,6 +472,98 @@ TEST(Export, WithoutFolderReadsArcsFolderInTheRealHomeFolder) {
   EXPECT_EQ(ran.exit, 3);
   EXPECT_EQ(ran.err, "NoArcData\n");
   EXPECT_EQ(ran.out, "");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Bookmarks for other browsers: the same bytes whichever way they are asked for, and the library's own.
+
+std::string bookmarks_of(const std::string& export_file) {
+  auto result = tavolin_core::import::bookmarks_from_export(export_file);
+  if (!result) throw std::runtime_error("the library cannot convert the export");
+  return std::move(result).value();
+}
+
+TEST(Bookmarks, EveryWayGivesTheLibrarysBytes) {
+  for (const char* name : {"arc-home-profiles", "arc-multi-profile"}) {
+    SCOPED_TRACE(name);
+    const TemporaryFolder temporary;
+    const std::string folder = std::string(fixtures) + "/" + name;
+    const std::string expected = bookmarks_of(export_bytes(folder));
+
+    const Ran direct = run({"read-arc-folder", folder, "--format", "bookmarks"});
+    EXPECT_EQ(direct.exit, 0) << direct.err;
+    EXPECT_TRUE(direct.out == expected) << "read-arc-folder --format bookmarks is not the bookmarks file";
+    EXPECT_TRUE(direct.err.starts_with("spaces ")) << direct.err;
+    EXPECT_EQ(run({"read-arc-folder", "--format", "tavolin", folder}).out, export_bytes(folder));
+
+    ASSERT_EQ(run({"read-arc-folder", folder, "-o", temporary / "saved.json"}).exit, 0);
+    const Ran converted = run({"bookmarks", temporary / "saved.json"});
+    EXPECT_EQ(converted.exit, 0) << converted.err;
+    EXPECT_EQ(converted.err, "");
+    EXPECT_TRUE(converted.out == expected) << "bookmarks of the saved export differs";
+    const Ran to_file = run({"bookmarks", "-o", temporary / "b.html", temporary / "saved.json"});
+    EXPECT_EQ(to_file.exit, 0) << to_file.err;
+    EXPECT_EQ(to_file.out, "");
+    EXPECT_TRUE(file_bytes(temporary / "b.html") == expected) << "bookmarks -o wrote other bytes";
+  }
+}
+
+TEST(Bookmarks, ExportSuggestsTheBookmarksName) {
+  const TemporaryFolder temporary;
+  const std::string folder = std::string(fixtures) + "/arc-home-profiles";
+  const std::string before = todays_name("Arc bookmarks", "html");
+  const Ran ran = run({"export", folder, "--format", "bookmarks"}, temporary.path());
+  const std::string after = todays_name("Arc bookmarks", "html");
+  EXPECT_EQ(ran.exit, 0) << ran.err;
+  EXPECT_EQ(ran.out, "Found 2 Arc Spaces, 9 pinned tabs and 8 folders.\n");
+  const auto written = entries(temporary.path());
+  ASSERT_EQ(written.size(), 1u);
+  const std::string name = *written.begin();
+  EXPECT_TRUE(name == before || name == after) << name;
+  EXPECT_TRUE(file_bytes(temporary / name) == bookmarks_of(export_bytes(folder))) << "not the bookmarks file";
+}
+
+TEST(Bookmarks, RefusesWhatIsNoExportFileAndWritesNothing) {
+  const std::string sidebar = std::string(fixtures) + "/arc-home-profiles/StorableSidebar.json";
+  const struct {
+    const char* name;
+    std::function<std::string(const TemporaryFolder&)> arrange;  // gives the file operand
+    int exit;
+    const char* err;
+  } rows[] = {
+      {"missing", [](const TemporaryFolder& t) { return t / "absent.json"; }, 4,
+       "NotReadable: no such file or directory\n"},
+      {"a_folder", [](const TemporaryFolder& t) { return t.folder("dir"); }, 4,
+       "NotReadable: is a directory\n"},
+      {"empty",
+       [](const TemporaryFolder& t) {
+         t.write("empty.json", "");
+         return t / "empty.json";
+       },
+       5, "UnknownForm: not JSON (line 1, column 0)\n"},
+      {"arcs_own_sidebar", [&](const TemporaryFolder&) { return sidebar; }, 5,
+       "UnknownForm: not a tavolin-sidebar file: it has no format (line 2381, column 1)\n"},
+      {"a_later_version",
+       [](const TemporaryFolder& t) {
+         t.write("v2.json", R"({"format": "tavolin-sidebar", "version": 2})");
+         return t / "v2.json";
+       },
+       5, "UnknownForm: version 2 isn't supported (line 1, column 42)\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TemporaryFolder temporary;
+    const std::string file = row.arrange(temporary);
+    const auto before = entries(temporary.path());
+    for (const auto& args : {std::vector<std::string>{"bookmarks", file},
+                             std::vector<std::string>{"bookmarks", file, "-o", temporary / "out.html"}}) {
+      const Ran ran = run(args, temporary.path());
+      EXPECT_EQ(ran.exit, row.exit);
+      EXPECT_EQ(ran.err, row.err);
+      EXPECT_EQ(ran.out, "");
+    }
+    EXPECT_EQ(entries(temporary.path()), before) << "a refused conversion left a file behind";
+  }
 }
 
 }  // namespace

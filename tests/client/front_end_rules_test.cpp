@@ -63,6 +63,11 @@ TEST(FrontEndRules, SuggestedFileNameCarriesTheDateAndExtension) {
   }
 }
 
+TEST(FrontEndRules, SuggestedBookmarksFileNameCarriesTheDate) {
+  EXPECT_EQ(tavolin_client::suggestedBookmarksFileName({2026, 12, 13}), "Arc bookmarks 2026-12-13.html");
+  EXPECT_EQ(tavolin_client::suggestedBookmarksFileName({987, 3, 4}), "Arc bookmarks 0987-03-04.html");
+}
+
 // $HOME may point anywhere (a sandbox's container, sudo's caller); the user's own folder comes from the
 // database.
 TEST(FrontEndRules, RealHomeFolderIsTheUserDatabasesNotHome) {
