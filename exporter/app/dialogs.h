@@ -3,6 +3,7 @@
 // where the export goes. Both are window-modal (sheets on macOS) and never block the caller: the answer
 // arrives later on the main thread, empty when the user cancelled.
 
+#include <QList>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -18,9 +19,19 @@ struct OpenFolderRequest {
   QString startingDirectory;  // a local path
 };
 
+// A type the save panel offers: "Tavolin export" for "json" shows as "Tavolin export (*.json)".
+struct FileType {
+  QString name;
+  QString extension;  // without a dot
+  friend bool operator==(const FileType&, const FileType&) = default;
+};
+
+// The panel offers the types in order, the first one selected. The name's extension follows the type the user
+// picks, so the chosen file's extension tells which type was chosen; a name typed with another offered type's
+// extension keeps it.
 struct SaveFileRequest {
   QString suggestedName;  // the name field
-  QString extension;      // the file type, without a dot
+  QList<FileType> fileTypes;
 };
 
 using PanelAnswer = std::function<void(std::optional<QUrl>)>;

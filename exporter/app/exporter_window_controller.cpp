@@ -22,6 +22,16 @@ const QUrl& waitlistPage() {
   return page;
 }
 
+constexpr const char* bookmarksExtension = "html";
+
+// The panel gives the file the extension of the type the user picked, and a name typed ending in ".html" asks
+// for the bookmarks file too.
+SaveFormat saveFormatOf(const QUrl& file) {
+  const bool bookmarks =
+      file.fileName().endsWith(QLatin1Char('.') + QLatin1String(bookmarksExtension), Qt::CaseInsensitive);
+  return bookmarks ? SaveFormat::bookmarks : SaveFormat::tavolinExport;
+}
+
 }  // namespace
 
 ExporterWindowController::ExporterWindowController(ExporterModel& model, tavolin_design::Shape shape,
@@ -86,11 +96,13 @@ void ExporterWindowController::showOpenPanel() {
 void ExporterWindowController::showSavePanel() {
   if (!window_) return;
   // The name is taken now, so a panel opened after midnight suggests the new date.
-  const SaveFileRequest request{model_.suggestedFileName(),
-                                QString::fromStdString(tavolin_client::sidebarFileExtension())};
+  const SaveFileRequest request{
+      model_.suggestedFileName(),
+      {{QStringLiteral("Tavolin export"), QString::fromStdString(tavolin_client::sidebarFileExtension())},
+       {QStringLiteral("Bookmarks for other browsers"), QString::fromLatin1(bookmarksExtension)}}};
   dialogs_->chooseSaveFile(window_.get(), request,
                            [self = QPointer<ExporterWindowController>(this)](auto file) {
-                             if (file && self) self->model_.save(*file);
+                             if (file && self) self->model_.save(*file, saveFormatOf(*file));
                            });
 }
 

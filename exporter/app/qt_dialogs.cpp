@@ -1,10 +1,26 @@
 #include "exporter/app/qt_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <algorithm>
 
 namespace tavolin_exporter {
 
 namespace {
+
+QString filterOf(const FileType& type) {
+  return type.name + QStringLiteral(" (*.") + type.extension + QLatin1Char(')');
+}
+
+// The name with `type`'s extension in place of another offered type's, or added when it has none of them.
+QString withExtension(const QString& name, const FileType& type, const QList<FileType>& types) {
+  for (const FileType& other : types) {
+    const QString suffix = QLatin1Char('.') + other.extension;
+    if (name.endsWith(suffix, Qt::CaseInsensitive))
+      return name.chopped(suffix.size()) + QLatin1Char('.') + type.extension;
+  }
+  return name.isEmpty() ? name : name + QLatin1Char('.') + type.extension;
+}
 
 // Shows the dialog window-modally and answers once, with the chosen URL or nothing.
 void ask(QFileDialog* dialog, PanelAnswer answer) {
@@ -36,12 +52,25 @@ void QtDialogs::chooseSaveFile(QWidget* window, const SaveFileRequest& request, 
   auto* dialog = new QFileDialog(window);  // deleted on close
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
-  if (!request.extension.isEmpty()) {
-    dialog->setNameFilter(request.extension.toUpper() + QStringLiteral(" (*.") + request.extension +
-                          QLatin1Char(')'));
-    dialog->setDefaultSuffix(request.extension);
+  QStringList filters;
+  for (const FileType& type : request.fileTypes) filters << filterOf(type);
+  dialog->setNameFilters(filters);
+  if (!request.fileTypes.isEmpty()) {
+    dialog->selectNameFilter(filters.front());
+    dialog->setDefaultSuffix(request.fileTypes.front().extension);
   }
   dialog->selectFile(request.suggestedName);
+  // Picking another type carries the name over with that type's extension.
+  QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+                   [dialog, types = request.fileTypes](const QString& filter) {
+                     const auto type = std::find_if(types.begin(), types.end(),
+                                                    [&](const FileType& t) { return filterOf(t) == filter; });
+                     if (type == types.end()) return;
+                     dialog->setDefaultSuffix(type->extension);
+                     const QStringList typed = dialog->selectedFiles();
+                     if (typed.size() == 1)
+                       dialog->selectFile(withExtension(QFileInfo(typed.front()).fileName(), *type, types));
+                   });
   ask(dialog, std::move(answer));
 }
 

@@ -22,12 +22,13 @@ const char* caseName(ArcReadError error) {
 }  // namespace
 
 ExporterModel::ExporterModel(std::unique_ptr<ArcSource> source, std::unique_ptr<FileWriter> writer, Clock now,
-                             Calendar calendar, QObject* parent)
+                             Calendar calendar, BookmarksConversion bookmarks, QObject* parent)
     : QObject(parent),
       source_(std::move(source)),
       writer_(std::move(writer)),
       now_(std::move(now)),
-      calendar_(std::move(calendar)) {}
+      calendar_(std::move(calendar)),
+      bookmarks_(std::move(bookmarks)) {}
 
 std::optional<QString> ExporterModel::summary() const {
   if (!export_) return std::nullopt;
@@ -76,16 +77,27 @@ void ExporterModel::apply(ArcReadOutcome outcome) {
                     {LogArgument::publicText(QString::fromLatin1(caseName(error)))});
 }
 
-void ExporterModel::save(const QUrl& to) {
+void ExporterModel::save(const QUrl& to, SaveFormat format) {
   if (!export_) return;
-  if (const auto failure = writer_->writeAtomically(to.toLocalFile(), export_->file)) {
+  QByteArray bytes = export_->file;
+  if (format == SaveFormat::bookmarks) {
+    auto converted = bookmarks_(export_->file);
+    if (const auto* failure = std::get_if<QString>(&converted)) {
+      exporterLog().log(LogLevel::error, QStringLiteral("bookmarks conversion failed: %{private}s"),
+                        {LogArgument::privateText(*failure)});
+      setState(state::SaveFailed{*failure});
+      return;
+    }
+    bytes = std::move(std::get<QByteArray>(converted));
+  }
+  if (const auto failure = writer_->writeAtomically(to.toLocalFile(), bytes)) {
     exporterLog().log(LogLevel::error, QStringLiteral("save failed: %{private}s"),
                       {LogArgument::privateText(*failure)});
     setState(state::SaveFailed{*failure});
     return;
   }
   exporterLog().log(LogLevel::defaultLevel, QStringLiteral("saved %{public}ld bytes"),
-                    {LogArgument::publicNumber(export_->file.size())});
+                    {LogArgument::publicNumber(bytes.size())});
   setState(state::Saved{to});
 }
 

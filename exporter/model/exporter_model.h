@@ -10,11 +10,15 @@
 #include <optional>
 
 #include "exporter/model/arc_source.h"
+#include "exporter/model/bookmarks_conversion.h"
 #include "exporter/model/exporter_state.h"
 #include "exporter/platform/clock.h"
 #include "exporter/platform/file_writer.h"
 
 namespace tavolin_exporter {
+
+// What a save writes: the export file for Tavolin, or the same export as a bookmarks file for other browsers.
+enum class SaveFormat { tavolinExport, bookmarks };
 
 class ExporterModel : public QObject {
   Q_OBJECT
@@ -22,7 +26,8 @@ class ExporterModel : public QObject {
  public:
   // Starts in `reading` with no export; does not start a read by itself.
   ExporterModel(std::unique_ptr<ArcSource> source, std::unique_ptr<FileWriter> writer,
-                Clock now = systemClock(), Calendar calendar = currentCalendar(), QObject* parent = nullptr);
+                Clock now = systemClock(), Calendar calendar = currentCalendar(),
+                BookmarksConversion bookmarks = bookmarksThroughCore(), QObject* parent = nullptr);
 
   const ExporterState& state() const { return state_; }
   // The latest successful read's result (the model's `export`; the word is taken in C++).
@@ -39,8 +44,9 @@ class ExporterModel : public QObject {
   // decides. A read that ends without an outcome (its future cancelled) changes nothing.
   void read(const QUrl& folder);
   void readUsualFolder() { read(usualFolder()); }
-  // Writes the held export to the file atomically; nothing happens when no export is held.
-  void save(const QUrl& to);
+  // Writes the held export to the file atomically, in that format (a bookmarks file is made from the export
+  // at this moment); nothing happens when no export is held. A conversion that fails is a failed save.
+  void save(const QUrl& to, SaveFormat format = SaveFormat::tavolinExport);
 
  signals:
   void stateChanged();
@@ -57,6 +63,7 @@ class ExporterModel : public QObject {
   std::unique_ptr<FileWriter> writer_;
   Clock now_;
   Calendar calendar_;
+  BookmarksConversion bookmarks_;
 };
 
 }  // namespace tavolin_exporter

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <deque>
 
+#include "core/client/core_client.h"
 #include "exporter/app/main_menu.h"
 #include "exporter/model/exporter_model.h"
 #include "tests/exporter_model/fake_source.h"
@@ -191,7 +192,8 @@ TEST(WindowController, SavingWritesWhereTheUserChose) {
     h.press(QStringLiteral("Save to a file…"));
     ASSERT_EQ(h.dialogs->saveRequests.size(), 1u);
     EXPECT_EQ(h.dialogs->saveRequests.front().suggestedName, "Arc export 2025-01-09.json");
-    EXPECT_EQ(h.dialogs->saveRequests.front().extension, "json");
+    EXPECT_EQ(h.dialogs->saveRequests.front().fileTypes,
+              (QList<FileType>{{"Tavolin export", "json"}, {"Bookmarks for other browsers", "html"}}));
     if (row.answer) {
       EXPECT_EQ(h.model.state(), ExporterState(state::Saved{target}));
       QFile written(target.toLocalFile());
@@ -201,6 +203,31 @@ TEST(WindowController, SavingWritesWhereTheUserChose) {
       EXPECT_EQ(h.model.state(), ExporterState(state::Found{}));
       EXPECT_FALSE(QFile::exists(target.toLocalFile()));
     }
+  }
+}
+
+// A file named ".html" (the panel gives that extension to the bookmarks type) gets the bookmarks file the
+// core makes from the held export.
+TEST(WindowController, SavesTheBookmarksFileForAnHtmlName) {
+  const QByteArray exportFile =
+      R"({"format": "tavolin-sidebar", "version": 1, "source": "arc", "spaces": [], "favorites": []})";
+  const std::string bookmarks = tavolin_client::bookmarksFromExport(exportFile.toStdString());
+  QTemporaryDir dir;
+  for (const char* name : {"Arc export.html", "Arc export.HTML"}) {
+    SCOPED_TRACE(name);
+    const QUrl target = QUrl::fromLocalFile(dir.filePath(QString::fromUtf8(name)));
+    Harness h;
+    h.controller.window()->show();
+    h.model.readUsualFolder();
+    PendingRead read = std::move(h.pending.front());
+    h.pending.pop_front();
+    read.complete(ArcExport{0, 0, 0, exportFile});
+    h.dialogs->saveAnswer = target;
+    h.press(QStringLiteral("Save to a file…"));
+    EXPECT_EQ(h.model.state(), ExporterState(state::Saved{target}));
+    QFile written(target.toLocalFile());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), bookmarks);
   }
 }
 

@@ -44,11 +44,11 @@ QString describe(const ExporterState& state) {
 
 // A model over a fake source, a real file writer and a fixed date, with spies on its two signals.
 struct Harness {
-  Harness()
+  explicit Harness(BookmarksConversion bookmarks = bookmarksThroughCore())
       : model(
             std::make_unique<FakeSource>(&arcInstalled, &installedQuestions, &pending),
             std::make_unique<SaveFileWriter>(), [] { return std::chrono::system_clock::time_point{}; },
-            [this](std::chrono::system_clock::time_point) { return date; }),
+            [this](std::chrono::system_clock::time_point) { return date; }, std::move(bookmarks)),
         stateSpy(&model, &ExporterModel::stateChanged),
         exportSpy(&model, &ExporterModel::exportChanged) {}
 
@@ -230,6 +230,52 @@ TEST(ExporterModel, AFailedSaveKeepsTheExportForTheNextTry) {
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), bytes);
   EXPECT_EQ(h.log.lines().mid(1), (QStringList{"error: save failed: <private>", "default: saved 35 bytes"}));
+}
+
+// The bookmarks file is made from the held export when it is saved; the export itself stays as it was, and a
+// conversion that fails is a failed save that writes nothing.
+TEST(ExporterModel, SavesTheBookmarksFileMadeFromTheHeldExport) {
+  QList<QByteArray> converted;
+  Harness h([&](const QByteArray& file) -> std::variant<QByteArray, QString> {
+    converted << file;
+    if (file == "broken") return QStringLiteral("not JSON (line 1, column 1)");
+    return "<bookmarks of " + file + ">";
+  });
+  QTemporaryDir dir;
+  h.model.readUsualFolder();
+  h.complete(anExport(1, 2, 3, "export bytes"));
+  const QUrl target = QUrl::fromLocalFile(dir.filePath("Arc export.html"));
+  h.model.save(target, SaveFormat::bookmarks);
+  EXPECT_EQ(h.model.state(), ExporterState(state::Saved{target}));
+  QFile written(target.toLocalFile());
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), "<bookmarks of export bytes>");
+  EXPECT_EQ(h.model.arcExport()->file, "export bytes");
+  EXPECT_EQ(converted, QList<QByteArray>{"export bytes"});
+
+  const QUrl json = QUrl::fromLocalFile(dir.filePath("Arc export.json"));
+  h.model.save(json);
+  QFile plain(json.toLocalFile());
+  ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+  EXPECT_EQ(plain.readAll(), "export bytes");
+  EXPECT_EQ(converted.size(), 1) << "the export file needs no conversion";
+
+  h.model.readUsualFolder();
+  h.complete(anExport(1, 2, 3, "broken"));
+  const QUrl other = QUrl::fromLocalFile(dir.filePath("other.html"));
+  h.model.save(other, SaveFormat::bookmarks);
+  EXPECT_EQ(h.seen(),
+            "saveFailed(not JSON (line 1, column 1)) / Found 1 Arc Space, 2 pinned tabs and 3 folders.");
+  EXPECT_FALSE(QFile::exists(other.toLocalFile()));
+  EXPECT_TRUE(h.log.lines().contains("error: bookmarks conversion failed: <private>"))
+      << h.log.lines().join('\n').toStdString();
+}
+
+// The real conversion, through the core: a file that is no export is refused with the core's text.
+TEST(ExporterModel, TheCoresConversionRefusesWhatIsNoExport) {
+  const auto converted = bookmarksThroughCore()("{}");
+  ASSERT_TRUE(std::holds_alternative<QString>(converted));
+  EXPECT_EQ(std::get<QString>(converted), "not a tavolin-sidebar file: it has no format (line 1, column 2)");
 }
 
 TEST(ExporterModel, SuggestedFileName) {

@@ -1,0 +1,21 @@
+#include "exporter/model/bookmarks_conversion.h"
+
+#include "core/client/core_client.h"
+
+namespace tavolin_exporter {
+
+BookmarksConversion bookmarksThroughCore() {
+  return [](const QByteArray& exportFile) -> std::variant<QByteArray, QString> {
+    try {
+      const std::string bookmarks = tavolin_client::bookmarksFromExport(
+          {exportFile.constData(), static_cast<std::size_t>(exportFile.size())});
+      return QByteArray(bookmarks.data(), static_cast<qsizetype>(bookmarks.size()));
+    } catch (const tavolin_client::ExportFileError& error) {
+      return QString::fromStdString(error.detail());
+    } catch (const tavolin_client::CoreInternalError& error) {
+      return QString::fromStdString(error.message());
+    }
+  };
+}
+
+}  // namespace tavolin_exporter
