@@ -17,7 +17,8 @@
 namespace tavolin_import::json {
 
 // The three kinds of number, decided when read: a non-negative integer, a negative integer, or a fraction
-// (anything with a fraction part or exponent, and integers too large for the two integer kinds).
+// (anything with a fraction part or exponent, and integers too large for the two integer kinds). "-0" is the
+// integer 0.
 using Number = std::variant<std::uint64_t, std::int64_t, double>;
 
 class Value;
