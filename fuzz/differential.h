@@ -132,8 +132,8 @@ inline bool number_beyond_range(std::string_view token) {
 }  // namespace detail
 
 // The text with each integer that fits neither 64-bit kind written as a fraction, so that simdjson reads it
-// as we do. Strings are left as they are. Meant for texts our reader accepted; `changed` tells if anything was
-// rewritten.
+// as we do. Strings are left as they are. Meant for texts our reader accepted; `changed` tells if anything
+// was rewritten.
 inline std::string integers_as_fractions(std::string_view text, bool& changed) {
   std::string out;
   out.reserve(text.size() + 16);

@@ -211,7 +211,8 @@ bool Reader::escape_in_kept_string() {
   char32_t code = 0;
   if (!hex_escape(p_ + 1, code)) return false;
   p_ += 5;
-  if (is_low_surrogate(code)) return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) - 1);
+  if (is_low_surrogate(code))
+    return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) - 1);
   if (!is_high_surrogate(code)) return true;
   // A high half: the bytes after it must be the escape of a low half. The first byte that cannot be one is
   // where the high half is known to stand alone.
@@ -223,7 +224,8 @@ bool Reader::escape_in_kept_string() {
   char32_t low = 0;
   if (!hex_escape(p_ + 2, low)) return false;
   p_ += 6;
-  if (!is_low_surrogate(low)) return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) - 1);
+  if (!is_low_surrogate(low))
+    return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) - 1);
   return true;
 }
 

@@ -58,7 +58,8 @@ struct Member {
   friend bool operator==(const Member&, const Member&) = default;
 };
 
-// A hash consistent with equality (so -0.0 and 0.0 hash alike).
+// A hash consistent with equality (so -0.0 and 0.0 hash alike), keyed with the process key so that a document
+// cannot choose values that collide.
 std::size_t hash(const Value& value);
 struct ValueHash {
   std::size_t operator()(const Value& value) const { return hash(value); }

@@ -1,78 +1,90 @@
 #include "core/support/siphash.h"
 
 #include <bit>
-#include <cstring>
 #include <random>
 
 namespace tavolin {
 
 namespace {
 
-struct State {
-  std::uint64_t v0, v1, v2, v3;
-
-  void round() {
-    v0 += v1;
-    v1 = std::rotl(v1, 13);
-    v1 ^= v0;
-    v0 = std::rotl(v0, 32);
-    v2 += v3;
-    v3 = std::rotl(v3, 16);
-    v3 ^= v2;
-    v0 += v3;
-    v3 = std::rotl(v3, 21);
-    v3 ^= v0;
-    v2 += v1;
-    v1 = std::rotl(v1, 17);
-    v1 ^= v2;
-    v2 = std::rotl(v2, 32);
-  }
-
-  void compress(std::uint64_t m, int rounds) {
-    v3 ^= m;
-    for (int i = 0; i < rounds; ++i) round();
-    v0 ^= m;
-  }
-};
-
-// Eight bytes as a little-endian number, whatever the machine's byte order.
-std::uint64_t little_endian(const char* bytes, std::size_t count) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < count; ++i) value |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
-  return value;
-}
-
-std::uint64_t word(const char* bytes) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint64_t value = 0;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-  } else {
-    return little_endian(bytes, 8);
-  }
-}
-
-std::uint64_t siphash(const SipKey& key, std::string_view bytes, int compression_rounds, int final_rounds) {
-  State s{key[0] ^ 0x736f6d6570736575ULL, key[1] ^ 0x646f72616e646f6dULL, key[0] ^ 0x6c7967656e657261ULL,
-          key[1] ^ 0x7465646279746573ULL};
-  const char* p = bytes.data();
-  const std::size_t whole = bytes.size() / 8 * 8;
-  for (std::size_t i = 0; i < whole; i += 8) s.compress(word(p + i), compression_rounds);
-  const std::uint64_t last = (std::uint64_t{bytes.size()} << 56) | little_endian(p + whole, bytes.size() - whole);
-  s.compress(last, compression_rounds);
-  s.v2 ^= 0xff;
-  for (int i = 0; i < final_rounds; ++i) s.round();
-  return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+void sip_round(std::uint64_t& v0, std::uint64_t& v1, std::uint64_t& v2, std::uint64_t& v3) {
+  v0 += v1;
+  v1 = std::rotl(v1, 13);
+  v1 ^= v0;
+  v0 = std::rotl(v0, 32);
+  v2 += v3;
+  v3 = std::rotl(v3, 16);
+  v3 ^= v2;
+  v0 += v3;
+  v3 = std::rotl(v3, 21);
+  v3 ^= v0;
+  v2 += v1;
+  v1 = std::rotl(v1, 17);
+  v1 ^= v2;
+  v2 = std::rotl(v2, 32);
 }
 
 }  // namespace
 
+SipHasher::SipHasher(const SipKey& key, int compression_rounds, int final_rounds)
+    : v0_(key[0] ^ 0x736f6d6570736575ULL),
+      v1_(key[1] ^ 0x646f72616e646f6dULL),
+      v2_(key[0] ^ 0x6c7967656e657261ULL),
+      v3_(key[1] ^ 0x7465646279746573ULL),
+      compression_rounds_(compression_rounds),
+      final_rounds_(final_rounds) {}
+
+void SipHasher::compress(std::uint64_t word) {
+  v3_ ^= word;
+  for (int i = 0; i < compression_rounds_; ++i) sip_round(v0_, v1_, v2_, v3_);
+  v0_ ^= word;
+}
+
+void SipHasher::write(std::string_view bytes) {
+  // Whole words straight from the bytes while nothing is pending.
+  while (length_ % 8 == 0 && bytes.size() >= 8) {
+    std::uint64_t word = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+      word |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    compress(word);
+    length_ += 8;
+    bytes.remove_prefix(8);
+  }
+  for (const char c : bytes) {
+    const auto used = static_cast<unsigned>(length_ % 8);
+    tail_ |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * used);
+    ++length_;
+    if (used == 7) {
+      compress(tail_);
+      tail_ = 0;
+    }
+  }
+}
+
+void SipHasher::write_u64(std::uint64_t value) {
+  char bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>(value >> (8 * i));
+  write(std::string_view(bytes, sizeof bytes));
+}
+
+std::uint64_t SipHasher::finish() const {
+  SipHasher s = *this;
+  s.compress(s.tail_ | (length_ << 56));
+  s.v2_ ^= 0xff;
+  for (int i = 0; i < final_rounds_; ++i) sip_round(s.v0_, s.v1_, s.v2_, s.v3_);
+  return s.v0_ ^ s.v1_ ^ s.v2_ ^ s.v3_;
+}
+
 std::uint64_t siphash13(const SipKey& key, std::string_view bytes) {
-  return siphash(key, bytes, 1, 3);
+  SipHasher hasher(key, 1, 3);
+  hasher.write(bytes);
+  return hasher.finish();
 }
 
 std::uint64_t siphash24(const SipKey& key, std::string_view bytes) {
-  return siphash(key, bytes, 2, 4);
+  SipHasher hasher(key, 2, 4);
+  hasher.write(bytes);
+  return hasher.finish();
 }
 
 const SipKey& process_hash_key() {

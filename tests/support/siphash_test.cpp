@@ -41,6 +41,21 @@ TEST(SipHash, OneThreeMatchesTheReferenceImplementation) {
   EXPECT_EQ(siphash13(SipKey{0, 0}, ""), 0xd1fba762150c532cULL);
 }
 
+// The bytes decide, however they are handed over.
+TEST(SipHash, PiecesMakeNoDifference) {
+  const std::string whole = counting_bytes(40);
+  for (const std::size_t cut : {0UL, 1UL, 7UL, 8UL, 9UL, 23UL, 40UL}) {
+    SCOPED_TRACE(cut);
+    SipHasher hasher(reference_key, 2, 4);
+    hasher.write(std::string_view(whole).substr(0, cut));
+    hasher.write(std::string_view(whole).substr(cut));
+    EXPECT_EQ(hasher.finish(), siphash24(reference_key, whole));
+  }
+  SipHasher words(reference_key, 2, 4);
+  words.write_u64(0x0706050403020100ULL);
+  EXPECT_EQ(words.finish(), 0x93f5f5799a932462ULL);
+}
+
 TEST(SipHash, TheKeyDecides) {
   const std::string id = "5B8F2C6E-1D4A-4F0B-9C3E-7A2D1E0F4B6C";
   EXPECT_NE(siphash13(SipKey{1, 2}, id), siphash13(SipKey{1, 3}, id));
@@ -53,7 +68,8 @@ TEST(SipHash, TheProcessKeyIsDrawnOnce) {
   const SipKey& first = process_hash_key();
   std::vector<const SipKey*> seen(4, nullptr);
   std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&seen, i] { seen[i] = &process_hash_key(); });
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    threads.emplace_back([&seen, i] { seen[i] = &process_hash_key(); });
   for (auto& thread : threads) thread.join();
   for (const SipKey* key : seen) EXPECT_EQ(key, &first);
   EXPECT_NE(first, (SipKey{0, 0}));
