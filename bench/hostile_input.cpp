@@ -6,14 +6,18 @@
 // file, parse, render the export. That process reports its time and its peak resident memory (VmHWM), and
 // this one prints them with the file's size and their ratio.
 //
-// Hash flooding: ids that all share one value of the standard library's std::hash<std::string_view> (libstdc++:
-// a MurmurHash64A variant with the fixed seed 0xc70f6907). Each id is 16 bytes, two 8-byte words; the hash's
-// state after a word is a bijection of the word and the state before, so for any first word a second word can
-// be solved for that brings every id to the same state, and with it the same hash. Second words whose bytes are
-// all below 0x80 are kept (about one in 256), so that each id is valid UTF-8 (written with JSON escapes where
-// needed). The program checks the collisions against std::hash itself before using them.
+// Hash flooding: ids that all share one value of the standard library's std::hash<std::string_view>
+// (libstdc++: a MurmurHash64A variant with the fixed seed 0xc70f6907). Each id is 16 bytes, two 8-byte words;
+// the hash's state after a word is a bijection of the word and the state before, so for any first word a
+// second word can be solved for that brings every id to the same state, and with it the same hash. Second
+// words whose bytes are all below 0x80 are kept (about one in 256), so that each id is valid UTF-8 (written
+// with JSON escapes where needed). The program checks the collisions against std::hash itself before using
+// them.
 //
-// Usage: bench-hostile-input [--count N] [--mib M] [--only NAME]
+// With --address-gib G it instead resolves one typed text of G GiB plus a few bytes ("a.example/" and then
+// letters), which is an address however long it is.
+//
+// Usage: bench-hostile-input [--count N] [--mib M] [--only NAME] | --address-gib G
 
 #include <unistd.h>
 
@@ -29,8 +33,10 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "core/address/resolve_address.h"
 #include "core/library/read_arc_folder.h"
 
 namespace {
@@ -124,7 +130,9 @@ std::string json_string(std::string_view text) {
 
 // A version-1 document with one container; `spaces`, `items` and the favourites are written by the callers.
 struct Layout {
-  std::function<void(std::ostream&)> spaces = [](std::ostream& out) { out << R"({"containerIDs": ["pinned", "p"]})"; };
+  std::function<void(std::ostream&)> spaces = [](std::ostream& out) {
+    out << R"({"containerIDs": ["pinned", "p"]})";
+  };
   std::function<void(std::ostream&)> items = [](std::ostream&) {};
   std::function<void(std::ostream&)> containers_before = [](std::ostream&) {};
 };
@@ -216,8 +224,8 @@ int read_folder(const std::string& folder) {
   std::string outcome = "refused";
   if (result) {
     const auto& exported = result.value();
-    outcome = std::to_string(exported.pinnedTabs) + " tabs, " + std::to_string(exported.spaces) + " spaces, " +
-              std::to_string(exported.skipped) + " skipped, export " +
+    outcome = std::to_string(exported.pinnedTabs) + " tabs, " + std::to_string(exported.spaces) +
+              " spaces, " + std::to_string(exported.skipped) + " skipped, export " +
               std::to_string(exported.file.size() / 1024) + " KiB";
   }
   std::printf("%.1f %.1f %s\n", took.count(), peak_resident_mib(), outcome.c_str());
@@ -226,8 +234,27 @@ int read_folder(const std::string& folder) {
 
 }  // namespace
 
+int resolve_long_text(std::size_t gib) {
+  std::string text = "a.example/";
+  text.resize((gib << 30) + 7, 'a');
+  const auto start = std::chrono::steady_clock::now();
+  const auto resolved = tavolin_core::address::resolve_address(text);
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  const auto* load = std::get_if<tavolin_core::address::Load>(&resolved);
+  std::printf("resolve_address of %zu bytes: %s in %.0f ms\n", text.size(),
+              load != nullptr ? ("load " + load->url.substr(0, 24) + "... (" +
+                                 std::to_string(load->url.size()) + " bytes)")
+                                    .c_str()
+                              : "notAnAddress",
+              took.count());
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::string_view(argv[1]) == "--read") return read_folder(argv[2]);
+  if (argc == 3 && std::string_view(argv[1]) == "--address-gib") {
+    return resolve_long_text(std::strtoull(argv[2], nullptr, 10));
+  }
   std::size_t count = 400'000;
   std::size_t flood_mib = 60;
   std::string only;
@@ -246,7 +273,8 @@ int main(int argc, char** argv) {
   const std::size_t first_hash = std::hash<std::string_view>{}(colliding.front());
   std::size_t sharing = 0;
   for (const auto& id : colliding) sharing += std::hash<std::string_view>{}(id) == first_hash ? 1U : 0U;
-  std::printf("%zu colliding ids made; %zu share std::hash value %016zx\n\n", colliding.size(), sharing, first_hash);
+  std::printf("%zu colliding ids made; %zu share std::hash value %016zx\n\n", colliding.size(), sharing,
+              first_hash);
   const auto random = random_ids(count);
 
   const std::size_t flood_bytes = flood_mib << 20;
