@@ -12,8 +12,10 @@
 #include <string_view>
 
 #include "cli/output.h"
+#include "cli/save_file.h"
 #include "cli/summary.h"
 #include "cli/tab_lines.h"
+#include "cli/utf8_text.h"
 #include "core/client/core_client.h"
 #include "core/client/front_end_rules.h"
 
@@ -131,7 +133,7 @@ int export_command(std::span<char* const> args) {
       parsed->folder.value_or(tavolin_client::realHomeFolder() + "/" + tavolin_client::arcFolderInHome());
   return with_export(folder, [&](const ArcSidebarExport& exported) {
     const std::string target = parsed->output.value_or(todays_file_name());
-    if (const auto failed = tavolin_cli::write_file_atomically(target, exported.file)) {
+    if (const auto failed = tavolin_cli::save_file(target, exported.file)) {
       return write_failed(target, *failed);
     }
     std::cout << tavolin_client::summarySentence(exported.spaces, tavolin_client::tabsShown(exported),
@@ -141,8 +143,15 @@ int export_command(std::span<char* const> args) {
   });
 }
 
+// A text argument the core would be handed that is not UTF-8: refused as bad usage.
+int not_utf8(std::string_view what) {
+  std::cerr << "tavolin-core: " << what << " is not UTF-8\n";
+  return exit_usage;
+}
+
 int resolve_address_command(std::span<char* const> args) {
   if (args.size() != 1) return usage();
+  if (!tavolin_cli::is_utf8(args[0])) return not_utf8("the text");
   const auto resolved = tavolin_client::resolveAddress(args[0]);
   if (const auto* load = std::get_if<tavolin_client::Load>(&resolved)) {
     std::cout << "load " << load->url << "\n";
