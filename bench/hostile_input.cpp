@@ -317,6 +317,20 @@ int main(int argc, char** argv) {
       out << R"(,{"id":")" << short_id(i) << R"(","data":{"tab":{"savedURL":"http://a"}}})";
   };
   cases.push_back({"tiny pinned tabs", tiny_tabs});
+  Layout deep_folders;
+  deep_folders.items = [flood_bytes](std::ostream& out) {
+    // Folders 31 deep, the deepest holding empty folders (the 32nd level, the last opened): each is written
+    // at the deepest indentation.
+    const std::size_t leaves = flood_bytes / 36;
+    out << R"({"id":"p","childrenIds":["d0"]})";
+    for (int depth = 0; depth < 30; ++depth)
+      out << R"(,{"id":"d)" << depth << R"(","data":{"list":0},"childrenIds":["d)" << depth + 1 << "\"]}";
+    out << R"(,{"id":"d30","data":{"list":0},"childrenIds":[)";
+    for (std::size_t i = 0; i < leaves; ++i) out << (i ? ",\"" : "\"") << short_id(i) << "\"";
+    out << "]}";
+    for (std::size_t i = 0; i < leaves; ++i) out << R"(,{"id":")" << short_id(i) << R"(","data":{"list":0}})";
+  };
+  cases.push_back({"empty folders 32 deep", deep_folders});
   Layout empty_spaces;
   empty_spaces.spaces = flood(flood_bytes, [](std::size_t) { return std::string("{}"); });
   cases.push_back({"empty spaces", empty_spaces});
