@@ -13,8 +13,10 @@
 
 #include "cli/input_file.h"
 #include "cli/output.h"
+#include "cli/save_file.h"
 #include "cli/summary.h"
 #include "cli/tab_lines.h"
+#include "cli/utf8_text.h"
 #include "core/client/core_client.h"
 #include "core/client/front_end_rules.h"
 
@@ -178,8 +180,7 @@ int export_command(std::span<char* const> args) {
   return with_export(folder, [&](const ArcSidebarExport& exported) {
     return in_format(format, exported.file, [&](std::string_view bytes) {
       const std::string target = parsed->output.value_or(todays_file_name(format));
-      if (const auto failed = tavolin_cli::write_file_atomically(target, bytes))
-        return write_failed(target, *failed);
+      if (const auto failed = tavolin_cli::save_file(target, bytes)) return write_failed(target, *failed);
       std::cout << tavolin_client::summarySentence(exported.spaces, tavolin_client::tabsShown(exported),
                                                    exported.folders)
                 << "\n";
@@ -204,8 +205,15 @@ int bookmarks_command(std::span<char* const> args) {
   });
 }
 
+// A text argument the core would be handed that is not UTF-8: refused as bad usage.
+int not_utf8(std::string_view what) {
+  std::cerr << "tavolin-core: " << what << " is not UTF-8\n";
+  return exit_usage;
+}
+
 int resolve_address_command(std::span<char* const> args) {
   if (args.size() != 1) return usage();
+  if (!tavolin_cli::is_utf8(args[0])) return not_utf8("the text");
   const auto resolved = tavolin_client::resolveAddress(args[0]);
   if (const auto* load = std::get_if<tavolin_client::Load>(&resolved)) {
     std::cout << "load " << load->url << "\n";

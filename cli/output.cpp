@@ -33,19 +33,6 @@ std::optional<std::string> write_file(const std::string& path, std::string_view 
   return failed;
 }
 
-std::optional<std::string> write_file_atomically(const std::string& path, std::string_view bytes) {
-  std::string temporary = path + ".XXXXXX";
-  const int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) return std::string(std::strerror(errno));
-  auto failed = write_all(descriptor, bytes);
-  if (!failed && ::fchmod(descriptor, 0644) != 0) failed = std::string(std::strerror(errno));
-  if (!failed && ::fsync(descriptor) != 0) failed = std::string(std::strerror(errno));
-  if (::close(descriptor) != 0 && !failed) failed = std::string(std::strerror(errno));
-  if (!failed && ::rename(temporary.c_str(), path.c_str()) != 0) failed = std::string(std::strerror(errno));
-  if (failed) ::unlink(temporary.c_str());
-  return failed;
-}
-
 std::optional<std::string> write_standard_output(std::string_view bytes) {
   return write_all(STDOUT_FILENO, bytes);
 }

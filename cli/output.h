@@ -9,9 +9,6 @@ namespace tavolin_cli {
 
 // Writes the bytes to the file; the error's description on failure.
 std::optional<std::string> write_file(const std::string& path, std::string_view bytes);
-// Writes the bytes to a temporary file beside the target and renames it over the target, so the target is
-// either untouched or complete.
-std::optional<std::string> write_file_atomically(const std::string& path, std::string_view bytes);
 // Writes the bytes to standard output.
 std::optional<std::string> write_standard_output(std::string_view bytes);
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cli/utf8_text.h"
+
 namespace tavolin_cli {
 
 namespace {
@@ -37,6 +39,7 @@ std::variant<std::vector<tavolin_client::TabMemory>, MalformedLine> read_tab_lin
   std::vector<tavolin_client::TabMemory> tabs;
   std::string line;
   for (std::size_t number = 1; std::getline(in, line); ++number) {
+    if (!is_utf8(line)) return MalformedLine{number, "not UTF-8"};
     const auto fields = fields_of(line);
     if (fields.empty()) continue;
     if (fields.size() != 3) return MalformedLine{number, "expected \"id memoryBytes lastUsed\""};

@@ -9,8 +9,6 @@
 // - Integers outside both 64-bit ranges: we read them as fractions (doubles); simdjson refuses them with
 //   NUMBER_ERROR. Excused only when simdjson accepts the same text with each such integer written as a
 //   fraction ("<digits>.0") and then reads exactly our values, so nothing else can hide behind the excuse.
-// - "-0": we read it as the fraction -0.0, having no negative integer zero to read it as; simdjson reads the
-//   integer 0. Excused only for exactly that pair of values.
 // - Repeated keys: we keep the last value of a key; simdjson keeps every member in order. simdjson's members
 //   are compared after keeping the last of each key, which is what we promise.
 //
@@ -134,16 +132,15 @@ inline bool number_beyond_range(std::string_view token) {
 }  // namespace detail
 
 // The text with each integer that fits neither 64-bit kind written as a fraction, so that simdjson reads it
-// as we do; with `minus_zero_too`, "-0" as well (simdjson's integer 0 cannot be told from "0"). Strings are
-// left as they are. Meant for texts our reader accepted; `changed` tells if anything was rewritten.
-inline std::string integers_as_fractions(std::string_view text, bool& changed, bool minus_zero_too = false) {
+// as we do. Strings are left as they are. Meant for texts our reader accepted; `changed` tells if anything
+// was rewritten.
+inline std::string integers_as_fractions(std::string_view text, bool& changed) {
   std::string out;
   out.reserve(text.size() + 16);
   changed = false;
   detail::number_tokens(text, [&](std::string_view piece, bool is_number) {
     out.append(piece);
-    if (is_number && detail::is_plain_integer(piece) &&
-        (detail::beyond_64_bits(piece) || (minus_zero_too && piece == "-0"))) {
+    if (is_number && detail::is_plain_integer(piece) && detail::beyond_64_bits(piece)) {
       out.append(".0");
       changed = true;
     }
@@ -175,14 +172,9 @@ inline bool same_number(const json::Number& ours, simdjson::dom::element theirs)
     return type == simdjson::dom::element_type::INT64 && theirs.get_int64().value_unsafe() == *s;
   }
   const double d = std::get<double>(ours);
-  if (type == simdjson::dom::element_type::DOUBLE) {
-    // Bit for bit: both promise correctly rounded doubles, and the sign of zero matters.
-    return std::bit_cast<std::uint64_t>(theirs.get_double().value_unsafe()) ==
-           std::bit_cast<std::uint64_t>(d);
-  }
-  // "-0": the one integer token we read as a fraction while simdjson keeps it an integer.
-  return type == simdjson::dom::element_type::INT64 && theirs.get_int64().value_unsafe() == 0 && d == 0.0 &&
-         std::signbit(d);
+  // Bit for bit: both promise correctly rounded doubles, and the sign of zero matters.
+  return type == simdjson::dom::element_type::DOUBLE &&
+         std::bit_cast<std::uint64_t>(theirs.get_double().value_unsafe()) == std::bit_cast<std::uint64_t>(d);
 }
 
 inline std::string describe(simdjson::dom::element theirs) {

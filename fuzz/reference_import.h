@@ -608,9 +608,9 @@ inline ReferenceVerdict import(element root) {
 
 // What parse() must make of these bytes, as far as simdjson's reading of them allows to tell.
 inline ReferenceVerdict reference_import(std::string_view bytes, simdjson::dom::parser& parser) {
-  // Integers beyond 64 bits and "-0" are fractions to our reader; written as fractions, simdjson agrees.
+  // Integers beyond 64 bits are fractions to our reader; written as fractions, simdjson agrees.
   bool changed = false;
-  const std::string rewritten = integers_as_fractions(bytes, changed, true);
+  const std::string rewritten = integers_as_fractions(bytes, changed);
   const simdjson::padded_string padded(rewritten);
   simdjson::dom::element root;
   if (parser.parse(padded).get(root) != simdjson::SUCCESS) return {};

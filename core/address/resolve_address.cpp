@@ -1,12 +1,13 @@
 #include "core/address/resolve_address.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "core/address/characters.h"
 
 namespace tavolin_core::address {
 
@@ -21,21 +22,6 @@ constexpr unsigned largest_port = 65535;
 constexpr unsigned largest_ipv4_component = 255;
 constexpr std::size_t longest_label = 63;
 constexpr std::size_t shortest_top_label = 2;
-
-// Calls visit(code point, offset, length) for each character; stops early when visit returns false.
-template <class Visit>
-bool each_character(std::string_view text, Visit&& visit) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  std::int32_t i = 0;
-  while (i < length) {
-    const std::int32_t start = i;
-    UChar32 c = 0;
-    U8_NEXT(bytes, i, length, c);
-    if (!visit(c, static_cast<std::size_t>(start), static_cast<std::size_t>(i - start))) return false;
-  }
-  return true;
-}
 
 bool is_white_space(UChar32 c) {
   return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE) != 0;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <utility>
 
 #include "core/json/reader.h"
 
@@ -12,15 +15,18 @@ namespace {
 using json::Reader;
 using json::Value;
 
-// One read of the document: the reader, the arena that unescaped strings and id lists go to, and a scratch
-// list reused by every list of strings.
+// One read of the document: the reader, the arena that unescaped strings, id lists and item data go to, and a
+// scratch list reused by every list of strings. Once the container the import reads is found, `keep` is
+// cleared and the rest is only checked.
 struct Context {
   Context(std::string_view bytes, std::pmr::memory_resource& strings_arena)
       : reader(bytes, strings_arena), arena(strings_arena) {}
 
   Reader reader;
   std::pmr::memory_resource& arena;
-  std::vector<std::string_view> scratch;
+  // Grows without copying what it holds, so a long list costs its strings once here and once in the arena.
+  std::deque<std::string_view> scratch;
+  bool keep = true;
 };
 
 // Marks a record member as read; a second occurrence in the same object fails.
@@ -66,14 +72,19 @@ bool strings(Context& c, Strings& out) {
   const bool ok = c.reader.array([&] {
     std::string_view text;
     if (!c.reader.string(text)) return false;
-    c.scratch.push_back(text);
+    if (c.keep) c.scratch.push_back(text);
     return true;
   });
   if (!ok) return false;
+  if (c.scratch.empty()) {
+    out = Strings();
+    return true;
+  }
   auto* copy = static_cast<std::string_view*>(
       c.arena.allocate(c.scratch.size() * sizeof(std::string_view), alignof(std::string_view)));
   std::uninitialized_copy(c.scratch.begin(), c.scratch.end(), copy);
   out = Strings(copy, c.scratch.size());
+  c.scratch.clear();
   return true;
 }
 
@@ -81,11 +92,22 @@ bool strings_member(Context& c, Members& members, unsigned bit, std::optional<St
   return optional_member(c, members, bit, slot, [&](Strings& list) { return strings(c, list); });
 }
 
-template <class T, class ReadElement>
-bool list_member(Context& c, Members& members, unsigned bit, std::optional<std::vector<T>>& slot,
-                 ReadElement&& read) {
-  return optional_member(c, members, bit, slot, [&](std::vector<T>& list) {
-    return c.reader.array([&] { return read(list.emplace_back()); });
+// A list of records in place and bare ids; the records are kept while the context keeps what it reads.
+template <class T, class ReadRecord>
+bool records_member(Context& c, Members& members, unsigned bit, std::optional<Records<T>>& slot,
+                    ReadRecord&& read) {
+  return optional_member(c, members, bit, slot, [&](Records<T>& list) {
+    return c.reader.array([&] {
+      const char next = c.reader.peek();
+      if (next == '"') {
+        std::string_view id;
+        return c.reader.string(id);
+      }
+      if (next != '{') return c.reader.wrong_kind();
+      if (c.keep) return read(list.emplace_back());
+      T record;
+      return read(record);
+    });
   });
 }
 
@@ -115,8 +137,17 @@ bool item(Context& c, ArcItem& out) {
     if (name == "id") return string_member(c, members, 1, id);
     if (name == "title") return string_member(c, members, 2, out.title);
     if (name == "childrenIds") return strings_member(c, members, 4, out.children_ids);
-    if (name == "data")
-      return optional_member(c, members, 8, out.data, [&](ItemData& d) { return item_data(c, d); });
+    if (name == "data") {
+      if (!members.first(c.reader, 8)) return false;
+      if (c.reader.null()) return true;
+      ItemData data;
+      if (!item_data(c, data)) return false;
+      if (c.keep) {
+        out.data = std::construct_at(
+            static_cast<ItemData*>(c.arena.allocate(sizeof(ItemData), alignof(ItemData))), data);
+      }
+      return true;
+    }
     return c.reader.skip();
   });
   if (!ok) return false;
@@ -147,34 +178,14 @@ bool space(Context& c, ArcSpace& out) {
   });
 }
 
-// An id, or else the record in place; anything else is refused as the wrong kind.
-template <class T, class ReadRecord>
-bool id_or(Context& c, IdOr<T>& out, ReadRecord&& read) {
-  const char next = c.reader.peek();
-  if (next == '"') {
-    Id id;
-    if (!c.reader.string(id.id)) return false;
-    out = id;
-    return true;
-  }
-  if (next != '{') return c.reader.wrong_kind();
-  auto& object = out.template emplace<Object<T>>();
-  object.record = std::make_unique<T>();
-  return read(*object.record);
-}
-
 bool container(Context& c, Container& out) {
   Members members;
   return c.reader.object([&](std::string_view name) {
     if (name == "spaces") {
-      return list_member(c, members, 1, out.spaces, [&](IdOr<ArcSpace>& element) {
-        return id_or<ArcSpace>(c, element, [&](ArcSpace& s) { return space(c, s); });
-      });
+      return records_member<ArcSpace>(c, members, 1, out.spaces, [&](ArcSpace& s) { return space(c, s); });
     }
     if (name == "items") {
-      return list_member(c, members, 2, out.items, [&](IdOr<ArcItem>& element) {
-        return id_or<ArcItem>(c, element, [&](ArcItem& i) { return item(c, i); });
-      });
+      return records_member<ArcItem>(c, members, 2, out.items, [&](ArcItem& i) { return item(c, i); });
     }
     if (name == "topAppsContainerIDs") return value_member(c, members, 4, out.top_apps_container_ids);
     return c.reader.skip();
@@ -183,12 +194,22 @@ bool container(Context& c, Container& out) {
 
 bool sidebar(Context& c, Sidebar& out) {
   Members members;
-  return c.reader.object([&](std::string_view name) {
-    if (name == "containers") {
-      return list_member(c, members, 1, out.containers, [&](Container& k) { return container(c, k); });
-    }
-    return c.reader.skip();
+  const bool ok = c.reader.object([&](std::string_view name) {
+    if (name != "containers") return c.reader.skip();
+    if (!members.first(c.reader, 1)) return false;
+    if (c.reader.null()) return true;
+    return c.reader.array([&] {
+      Container candidate;
+      if (!container(c, candidate)) return false;
+      if (c.keep && candidate.spaces && candidate.items) {
+        out.container = std::move(candidate);
+        c.keep = false;
+      }
+      return true;
+    });
   });
+  c.keep = true;
+  return ok;
 }
 
 // The top object, reading the head's members, the root's, or both.

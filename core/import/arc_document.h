@@ -6,15 +6,17 @@
 // Records refer to the document's bytes and to the arena of the read that made them, without copying; they
 // live no longer than both. A member holding null counts as absent; a record member written twice is a
 // failure.
+//
+// A document of up to 64 MiB must be read within a small multiple of its size, however it is made up, so
+// nothing the import never uses is kept: the bare ids among spaces and items, the containers other than the
+// one the import reads, an item's data when it has none. Everything is still read and checked as before.
 
 #include <cstdint>
-#include <memory>
+#include <deque>
 #include <memory_resource>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <variant>
-#include <vector>
 
 #include "core/json/failure.h"
 #include "core/json/value.h"
@@ -39,7 +41,7 @@ struct ArcItem {
   std::string_view id;
   std::optional<std::string_view> title;
   std::optional<Strings> children_ids;
-  std::optional<ItemData> data;
+  const ItemData* data = nullptr;  // in the arena; null when absent
 };
 
 struct CustomInfo {
@@ -53,26 +55,20 @@ struct ArcSpace {
   std::optional<json::Value> profile;
 };
 
-// An element of `spaces` or `items`: a bare id or a record written in place.
-struct Id {
-  std::string_view id;
-};
-// The record lives out of line, so that the bare ids beside it in a list take only a pointer's room.
+// The records written in place among the elements of `spaces` or `items`, in order; the bare ids beside them
+// are read and dropped. Records stay where they are put as the list grows, so no list is ever copied.
 template <class T>
-struct Object {
-  std::unique_ptr<T> record;
-};
-template <class T>
-using IdOr = std::variant<Id, Object<T>>;
+using Records = std::deque<T>;
 
 struct Container {
-  std::optional<std::vector<IdOr<ArcSpace>>> spaces;
-  std::optional<std::vector<IdOr<ArcItem>>> items;
+  std::optional<Records<ArcSpace>> spaces;
+  std::optional<Records<ArcItem>> items;
   std::optional<json::Value> top_apps_container_ids;
 };
 
 struct Sidebar {
-  std::optional<std::vector<Container>> containers;
+  // The first element of `containers` that has both `spaces` and `items`; the others are read, not kept.
+  std::optional<Container> container;
 };
 
 struct Head {
@@ -88,9 +84,9 @@ struct Document {
   Root root;
 };
 
-// Each reads the whole document; strings that had to be unescaped are placed in `arena`. The head read reports
-// a syntax fault anywhere in the document ahead of any shape fault; the root read reports the first fault it
-// meets in document order.
+// Each reads the whole document; strings that had to be unescaped are placed in `arena`. The head read
+// reports a syntax fault anywhere in the document ahead of any shape fault; the root read reports the first
+// fault it meets in document order.
 tavolin::Result<Head, json::Failure> read_head(std::string_view bytes, std::pmr::memory_resource& arena);
 tavolin::Result<Root, json::Failure> read_root(std::string_view bytes, std::pmr::memory_resource& arena);
 // Both views in one pass. Succeeds exactly when read_head and read_root both would, with the same records;

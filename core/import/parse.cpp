@@ -45,11 +45,8 @@ Result<Document, ArcError> read_views(std::string_view bytes, std::pmr::memory_r
 }
 
 const Container* sidebar_container(const Root& root) {
-  if (!root.sidebar || !root.sidebar->containers) return nullptr;
-  for (const Container& container : *root.sidebar->containers) {
-    if (container.spaces && container.items) return &container;
-  }
-  return nullptr;
+  if (!root.sidebar || !root.sidebar->container) return nullptr;
+  return &*root.sidebar->container;
 }
 
 // The pinned section's container id: the partner of the first "pinned" label among the label/id pairs.
@@ -98,17 +95,6 @@ Result<std::vector<FavoriteRoot>, ArcError> favorite_roots(const std::optional<j
   return roots;
 }
 
-// The records written in place, in order; bare ids are dropped.
-template <class T>
-std::vector<const T*> objects(const std::vector<IdOr<T>>& list) {
-  std::vector<const T*> records;
-  records.reserve(list.size());
-  for (const auto& element : list) {
-    if (const auto* object = std::get_if<Object<T>>(&element)) records.push_back(object->record.get());
-  }
-  return records;
-}
-
 // Adds the tabs and folders of a tree of items, nested folders included, to the two counters.
 void tally(const std::vector<file::Item>& items, std::uint32_t& tabs, std::uint32_t& folders) {
   for (const file::Item& item : items) {
@@ -149,8 +135,7 @@ Result<Parsed, ArcError> parse(std::string_view bytes) {
   const Container* container = sidebar_container(views.value().root);
   if (container == nullptr) return ArcError{"no sidebar container"};
 
-  const std::vector<const ArcSpace*> arc_spaces = objects(*container->spaces);
-  const std::vector<const ArcItem*> items = objects(*container->items);
+  const Records<ArcSpace>& arc_spaces = *container->spaces;
   auto roots = favorite_roots(container->top_apps_container_ids);
   if (!roots) return std::move(roots).error();
 
@@ -158,16 +143,16 @@ Result<Parsed, ArcError> parse(std::string_view bytes) {
   profiles::ProfileNumbers profiles;
   std::vector<std::uint32_t> space_profiles;
   space_profiles.reserve(arc_spaces.size());
-  for (const ArcSpace* space : arc_spaces) space_profiles.push_back(profiles.number(space->profile));
+  for (const ArcSpace& space : arc_spaces) space_profiles.push_back(profiles.number(space.profile));
   std::vector<std::uint32_t> root_profiles;
   root_profiles.reserve(roots.value().size());
   for (const FavoriteRoot& root : roots.value()) root_profiles.push_back(profiles.number(*root.profile));
 
-  Walk walk(items);
+  Walk walk(*container->items);
   std::vector<file::Space> spaces;
   spaces.reserve(arc_spaces.size());
   for (std::size_t i = 0; i < arc_spaces.size(); ++i) {
-    const ArcSpace& arc_space = *arc_spaces[i];
+    const ArcSpace& arc_space = arc_spaces[i];
     file::Space space;
     if (const auto pinned = pinned_container(arc_space)) space.pinned = walk.section(*pinned);
     if (arc_space.title && !arc_space.title->empty()) space.name = std::string(*arc_space.title);

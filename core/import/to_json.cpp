@@ -9,12 +9,30 @@ namespace tavolin_import::file {
 
 namespace {
 
-// Writes into one growing buffer in a single pass; each function leaves the buffer just after what it wrote.
+// Takes the place of the buffer in a first pass that only counts, so that the buffer is allocated once at its
+// final size: an export can be many times its document's size (deep indentation), and a buffer grown by
+// doubling would need up to three times that while it is copied.
+struct Counter {
+  std::size_t size = 0;
+
+  Counter& operator+=(char) {
+    ++size;
+    return *this;
+  }
+  Counter& operator+=(std::string_view text) {
+    size += text.size();
+    return *this;
+  }
+  void append(std::size_t count, char) { size += count; }
+  void append(const char* begin, const char* end) { size += static_cast<std::size_t>(end - begin); }
+  void append(std::string_view, std::size_t, std::size_t count) { size += count; }
+};
+
+// Writes into one buffer (or counter) in a single pass; each function leaves it just after what it wrote.
+template <class Out>
 class Writer {
  public:
-  Writer() { out_.reserve(128); }
-
-  std::string take() && { return std::move(out_); }
+  explicit Writer(Out& out) : out_(out) {}
 
   void sidebar_file(const SidebarFile& file) {
     out_ += '{';
@@ -165,16 +183,19 @@ class Writer {
     out_ += '"';
   }
 
-  std::string out_;
+  Out& out_;
 };
 
 }  // namespace
 
 std::optional<std::string> to_json(const SidebarFile& file) {
   try {
-    Writer writer;
-    writer.sidebar_file(file);
-    return std::move(writer).take();
+    Counter counter;
+    Writer<Counter>(counter).sidebar_file(file);
+    std::string out;
+    out.reserve(counter.size);
+    Writer<std::string>(out).sidebar_file(file);
+    return out;
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }

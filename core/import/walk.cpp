@@ -1,6 +1,9 @@
 #include "core/import/walk.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "core/support/siphash.h"
 
 namespace tavolin_import::arc {
 
@@ -30,37 +33,55 @@ bool is_web_address(std::string_view url) {
 
 }  // namespace
 
-Walk::Walk(std::span<const ArcItem* const> items) {
-  items_.reserve(items.size());
-  seen_.reserve(items.size());
-  for (const ArcItem* item : items) items_.try_emplace(item->id, item);
+Walk::Walk(const Records<ArcItem>& items) : items_(items), seen_(items.size(), false) {
+  // Indexes are kept in 32 bits: a document under the size limit holds far fewer items (each takes at least
+  // ten bytes), and any beyond are left unindexed rather than wrapped.
+  const std::size_t indexed = std::min<std::size_t>(items.size(), UINT32_MAX - 1);
+  std::size_t capacity = 16;
+  while (capacity < indexed * 2) capacity *= 2;
+  slots_.assign(capacity, 0);
+  const std::size_t mask = capacity - 1;
+  for (std::size_t index = 0; index < indexed; ++index) {
+    const std::string_view id = items[index].id;
+    for (std::size_t slot = tavolin::KeyedTextHash{}(id)&mask;; slot = (slot + 1) & mask) {
+      if (slots_[slot] == 0) {
+        slots_[slot] = static_cast<std::uint32_t>(index + 1);
+        break;
+      }
+      if (items[slots_[slot] - 1].id == id) break;  // the first with this id stays
+    }
+  }
+}
+
+std::size_t Walk::find(std::string_view id) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t slot = tavolin::KeyedTextHash{}(id)&mask;; slot = (slot + 1) & mask) {
+    if (slots_[slot] == 0) return none;
+    const std::size_t index = slots_[slot] - 1;
+    if (items_[index].id == id) return index;
+  }
 }
 
 std::vector<file::Item> Walk::section(std::string_view container_id) {
   std::vector<file::Item> out;
-  const bool first_time = reach(container_id);
-  const auto container = items_.find(container_id);
-  if (!first_time || container == items_.end()) {
+  const std::size_t container = find(container_id);
+  if (container == none || !reach(container)) {
     count_skipped();
     return out;
   }
-  children(*container->second, 0, out);
+  children(items_[container], 0, out);
   return out;
 }
 
 void Walk::children(const ArcItem& parent, std::uint32_t depth, std::vector<file::Item>& out) {
   if (!parent.children_ids) return;
   for (const std::string_view id : *parent.children_ids) {
-    if (!reach(id)) {
+    const std::size_t index = find(id);
+    if (index == none || !reach(index)) {
       count_skipped();
       continue;
     }
-    const auto found = items_.find(id);
-    if (found == items_.end()) {
-      count_skipped();
-      continue;
-    }
-    const ArcItem& item = *found->second;
+    const ArcItem& item = items_[index];
     const bool openable = depth <= max_open_depth;
     if (item.data && item.data->tab) {
       const ArcTab& tab = *item.data->tab;
@@ -88,17 +109,22 @@ void Walk::children(const ArcItem& parent, std::uint32_t depth, std::vector<file
 
 void Walk::skip_all(const std::optional<Strings>& ids) {
   if (!ids) return;
-  pending_.assign(ids->begin(), ids->end());
+  // Depth first through lists rather than ids, so the stack holds one entry per item expanded, however long
+  // its list. What is counted and marked is the same in any order: every reference under the first reach of
+  // each item.
+  pending_.assign(1, *ids);
   while (!pending_.empty()) {
-    const std::string_view id = pending_.back();
-    pending_.pop_back();
-    count_skipped();
-    if (!reach(id)) continue;
-    const auto found = items_.find(id);
-    if (found != items_.end() && found->second->children_ids) {
-      const Strings grandchildren = *found->second->children_ids;
-      pending_.insert(pending_.end(), grandchildren.begin(), grandchildren.end());
+    Strings& list = pending_.back();
+    if (list.empty()) {
+      pending_.pop_back();
+      continue;
     }
+    const std::string_view id = list.front();
+    list = list.subspan(1);
+    count_skipped();
+    const std::size_t index = find(id);
+    if (index == none || !reach(index)) continue;
+    if (const auto& grandchildren = items_[index].children_ids) pending_.push_back(*grandchildren);
   }
 }
 

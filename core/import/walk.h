@@ -1,15 +1,15 @@
 #pragma once
 // The walk over Arc's item tree: from a section's container item down through folders and split views,
-// turning what it reaches into export items. Every id expands at most once (`seen`), so the walk is linear in
-// the references it follows, whatever cycles or sharing the document holds. Whatever it reaches and cannot
-// use is left out and counted in `skipped`; the walk never fails.
+// turning what it reaches into export items. Every item expands at most once (`seen`) and is found by id in
+// constant expected time whatever its id, so the walk is linear in the references it follows, whatever
+// cycles, sharing or chosen ids the document holds. Whatever it reaches and cannot use is left out and
+// counted in `skipped`; the walk never fails.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/import/arc_document.h"
@@ -25,7 +25,7 @@ class Walk {
 
   // Indexes the items by id; of two items with the same id, the first is kept. The items must outlive the
   // walk.
-  explicit Walk(std::span<const ArcItem* const> items);
+  explicit Walk(const Records<ArcItem>& items);
 
   // The converted content of the section whose container item has this id.
   std::vector<file::Item> section(std::string_view container_id);
@@ -33,18 +33,30 @@ class Walk {
   std::uint32_t skipped() const { return skipped_; }
 
  private:
+  static constexpr std::size_t none = SIZE_MAX;
+
+  // The index of the first item with this id, or `none`.
+  std::size_t find(std::string_view id) const;
   // Converts the parent's children, appending them to `out`.
   void children(const ArcItem& parent, std::uint32_t depth, std::vector<file::Item>& out);
   // Counts the ids and everything under them as skipped.
   void skip_all(const std::optional<Strings>& ids);
-  // Marks the id as reached; false when it was reached before.
-  bool reach(std::string_view id) { return seen_.insert(id).second; }
+  // Marks the item as reached; false when it was reached before. An id no item has is never expanded, so
+  // only items need marking.
+  bool reach(std::size_t index) {
+    if (seen_[index]) return false;
+    seen_[index] = true;
+    return true;
+  }
   void count_skipped() { tavolin::saturating_add(skipped_, std::uint32_t{1}); }
 
-  std::unordered_map<std::string_view, const ArcItem*> items_;
-  std::unordered_set<std::string_view> seen_;
+  const Records<ArcItem>& items_;
+  // Open addressing under a keyed hash: each slot holds an item's index + 1, or 0 when empty. At most half
+  // the slots are taken, so a lookup probes few slots for any document.
+  std::vector<std::uint32_t> slots_;
+  std::vector<bool> seen_;  // by item index
   std::uint32_t skipped_ = 0;
-  std::vector<std::string_view> pending_;  // skip_all's stack, kept for its capacity
+  std::vector<Strings> pending_;  // skip_all's lists still to go through, kept for its capacity
 };
 
 }  // namespace tavolin_import::arc

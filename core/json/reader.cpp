@@ -151,12 +151,88 @@ bool Reader::raw_string(std::string_view& raw, bool& escaped) {
   return true;
 }
 
-// A \u escape of half a surrogate pair, ending at `at`, has no UTF-8 form. Where it is replaced, the first
-// one's place is remembered, so that a name kept after all fails there like any other ill-formed text.
+// Cursor on the opening quote of a kept string; leaves it after the closing quote. Reads in document order,
+// so that the fault reported is the first one met, whichever check it falls to.
+bool Reader::kept_raw_string(std::string_view& raw, bool& escaped) {
+  const char* const start = ++p_;
+  escaped = false;
+  while (true) {
+    const char* const special = first_string_special(p_, end_);
+    const std::string_view plain(p_, static_cast<std::size_t>(special - p_));
+    if (const std::size_t bad = first_invalid_utf8(plain); bad < plain.size()) {
+      return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) + bad);
+    }
+    p_ = special;
+    if (p_ == end_) return syntax_here();
+    const char c = *p_;
+    if (c == '"') break;
+    if (c != '\\') return syntax_here();  // a control byte
+    escaped = true;
+    if (!escape_in_kept_string()) return false;
+  }
+  raw = std::string_view(start, static_cast<std::size_t>(p_ - start));
+  ++p_;
+  return true;
+}
+
+// Cursor on a backslash inside a kept string; leaves it after the escape, or after both escapes of a
+// surrogate pair.
+bool Reader::escape_in_kept_string() {
+  // The four hex digits after "\u" at `at`, or a failure at the first byte that is not one.
+  const auto hex_escape = [&](const char* at, char32_t& code) {
+    code = 0;
+    for (int k = 0; k < 4; ++k, ++at) {
+      if (at == end_ || hex_digit(*at) < 0) {
+        p_ = at;
+        return syntax_here();
+      }
+      code = code * 16 + static_cast<char32_t>(hex_digit(*at));
+    }
+    return true;
+  };
+  ++p_;
+  if (p_ == end_) return syntax_here();
+  switch (*p_) {
+    case '"':
+    case '\\':
+    case '/':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
+      ++p_;
+      return true;
+    case 'u':
+      break;
+    default:
+      return syntax_here();
+  }
+  char32_t code = 0;
+  if (!hex_escape(p_ + 1, code)) return false;
+  p_ += 5;
+  if (is_low_surrogate(code))
+    return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) - 1);
+  if (!is_high_surrogate(code)) return true;
+  // A high half: the bytes after it must be the escape of a low half. The first byte that cannot be one is
+  // where the high half is known to stand alone.
+  if (p_ == end_ || *p_ != '\\') return syntax_here();
+  if (p_ + 1 == end_ || p_[1] != 'u') {
+    ++p_;
+    return syntax_here();
+  }
+  char32_t low = 0;
+  if (!hex_escape(p_ + 2, low)) return false;
+  p_ += 6;
+  if (!is_low_surrogate(low))
+    return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) - 1);
+  return true;
+}
+
+// A \u escape of half a surrogate pair, ending at `at`, has no UTF-8 form.
 bool Reader::lone_surrogate(std::size_t at, LoneSurrogates lone, std::string& text) {
   if (lone == LoneSurrogates::refuse) return fail(FailureKind::syntax, at);
   text.append("\xEF\xBF\xBD");
-  if (!name_fault_) name_fault_ = at;
   return true;
 }
 
@@ -217,19 +293,11 @@ bool Reader::unescape(std::string_view raw, LoneSurrogates lone, std::string_vie
   return true;
 }
 
-bool Reader::checked_utf8(std::string_view raw) {
-  const std::size_t bad = first_invalid_utf8(raw);
-  if (bad == raw.size()) return true;
-  return fail(FailureKind::syntax, static_cast<std::size_t>(raw.data() - input_.data()) + bad);
-}
-
 bool Reader::member_name(std::string_view& out) {
   bool escaped = false;
   std::string_view raw;
   if (!raw_string(raw, escaped)) return false;
   last_name_end_ = static_cast<std::size_t>(p_ - input_.data());
-  last_name_raw_ = raw;
-  name_fault_.reset();
   if (!escaped) {
     out = raw;
     return true;
@@ -237,28 +305,22 @@ bool Reader::member_name(std::string_view& out) {
   return unescape(raw, LoneSurrogates::replace, out);
 }
 
-// The last member name read is kept: it must be well-formed text, like any kept string.
-bool Reader::kept_name() {
-  const std::size_t bad = first_invalid_utf8(last_name_raw_);
-  const auto bad_at = static_cast<std::size_t>(last_name_raw_.data() - input_.data()) + bad;
-  if (bad < last_name_raw_.size() && (!name_fault_ || bad_at < *name_fault_)) {
-    return fail(FailureKind::syntax, bad_at);
-  }
-  if (name_fault_) return fail(FailureKind::syntax, *name_fault_);
-  return true;
-}
-
-bool Reader::string(std::string_view& out) {
-  skip_whitespace();
-  if (current() != '"') return wrong_kind();
+// Cursor on the opening quote.
+bool Reader::kept_string_at_cursor(std::string_view& out) {
   bool escaped = false;
   std::string_view raw;
-  if (!raw_string(raw, escaped) || !checked_utf8(raw)) return false;
+  if (!kept_raw_string(raw, escaped)) return false;
   if (!escaped) {
     out = raw;
     return true;
   }
   return unescape(raw, LoneSurrogates::refuse, out);
+}
+
+bool Reader::string(std::string_view& out) {
+  skip_whitespace();
+  if (current() != '"') return wrong_kind();
+  return kept_string_at_cursor(out);
 }
 
 // Cursor on the number's first byte. Checks the grammar; when `out` is given, also converts, refusing a
@@ -301,9 +363,13 @@ bool Reader::number(Number* out) {
         *out = magnitude;
         return true;
       }
-      // "-0" has no negative integer to be, so it is the fraction -0.0.
+      // "-0" has no negative integer to be; without a fraction part or an exponent it is the integer 0.
+      if (magnitude == 0) {
+        *out = std::uint64_t{0};
+        return true;
+      }
       constexpr auto min_magnitude = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) + 1;
-      if (magnitude != 0 && magnitude <= min_magnitude) {
+      if (magnitude <= min_magnitude) {
         *out = magnitude == min_magnitude ? std::numeric_limits<std::int64_t>::min()
                                           : -static_cast<std::int64_t>(magnitude);
         return true;
@@ -323,8 +389,12 @@ bool Reader::number(Number* out) {
     if (point == nullptr) point = mantissa_end;
     power = d < point ? point - d : -(d - point);
     if (exponent_start != nullptr) {
+      // Any exponent beyond this settles the sign of the power on its own (the mantissa's digits are far
+      // fewer), and keeps the sum below the limit of long long.
+      constexpr long long decisive_exponent = 1'000'000'000'000'000'000;
       long long exponent = 0;
-      if (std::from_chars(exponent_start, p_, exponent).ec != std::errc{}) exponent = 1'000'000'000;
+      const auto parsed = std::from_chars(exponent_start, p_, exponent);
+      if (parsed.ec != std::errc{} || exponent > decisive_exponent) exponent = decisive_exponent;
       if (exponent_start[-1] == '-') exponent = -exponent;
       power += exponent;
     }
@@ -406,13 +476,12 @@ bool Reader::value_array(Value& out) {
 
 bool Reader::value_object(Value& out) {
   Object members;
-  const bool ok = object([&](std::string_view name) {
-    if (!kept_name()) return false;
+  auto on_member = [&](std::string_view name) {
     Member& member = members.emplace_back();
     member.key = name;
     return value(member.value);
-  });
-  if (!ok) return false;
+  };
+  if (!object_with<true>(on_member)) return false;
   out = normalised(std::move(members));
   return true;
 }

@@ -11,6 +11,9 @@
 // Kept strings (string(), value(), names inside value()) are checked to be UTF-8; skipped strings and record
 // member names are not. A \u escape of half a surrogate pair with no other half next to it has no UTF-8 form:
 // a kept string refuses it; a record member name holds U+FFFD in its place (a record only compares names).
+// A kept string is read in one pass and refused at the first fault met, whatever its kind: a bad escape, a
+// control byte, ill-formed UTF-8, or an unpaired surrogate escape. A low half stands alone at its last digit;
+// a high half only at the byte that shows no low half follows it.
 //
 // Arrays and objects nest at most 127 levels deep, counted from the top of the document, also where skipped.
 
@@ -55,7 +58,9 @@ class Reader {
   // An object; calls on_member(name) for each member with the cursor before the member's value, which the
   // callback must consume. Anything but an object is a shape failure.
   template <class OnMember>
-  [[nodiscard]] bool object(OnMember&& on_member);
+  [[nodiscard]] bool object(OnMember&& on_member) {
+    return object_with<false>(on_member);
+  }
   // An array; calls on_element() with the cursor before each element, which the callback must consume.
   template <class OnElement>
   [[nodiscard]] bool array(OnElement&& on_element);
@@ -80,12 +85,16 @@ class Reader {
   bool enter();
   void leave() { --depth_; }
 
+  // An object whose member names are kept strings when `kept_names`, record member names otherwise.
+  template <bool kept_names, class OnMember>
+  bool object_with(OnMember& on_member);
   bool member_name(std::string_view& out);
   bool raw_string(std::string_view& raw, bool& escaped);
+  bool kept_raw_string(std::string_view& raw, bool& escaped);
+  bool escape_in_kept_string();
   bool unescape(std::string_view raw, LoneSurrogates lone, std::string_view& out);
   bool lone_surrogate(std::size_t at, LoneSurrogates lone, std::string& text);
-  bool kept_name();
-  bool checked_utf8(std::string_view raw);
+  bool kept_string_at_cursor(std::string_view& out);
   bool number(Number* out);
   bool literal(std::string_view word);
   bool skip_container(char close);
@@ -98,14 +107,12 @@ class Reader {
   std::pmr::memory_resource& arena_;
   std::size_t depth_ = 0;
   std::size_t last_name_end_ = 0;
-  std::string_view last_name_raw_;
-  std::optional<std::size_t> name_fault_;  // where the last name's first unpaired surrogate escape is
   std::size_t last_close_ = 0;
   Failure failure_{FailureKind::syntax, 1, 0};
 };
 
-template <class OnMember>
-bool Reader::object(OnMember&& on_member) {
+template <bool kept_names, class OnMember>
+bool Reader::object_with(OnMember& on_member) {
   skip_whitespace();
   if (current() != '{') return wrong_kind();
   if (!enter()) return false;
@@ -119,7 +126,12 @@ bool Reader::object(OnMember&& on_member) {
   while (true) {
     if (current() != '"') return syntax_here();
     std::string_view name;
-    if (!member_name(name)) return false;
+    if constexpr (kept_names) {
+      if (!kept_string_at_cursor(name)) return false;
+      last_name_end_ = static_cast<std::size_t>(p_ - input_.data());
+    } else {
+      if (!member_name(name)) return false;
+    }
     skip_whitespace();
     if (current() != ':') return syntax_here();
     ++p_;

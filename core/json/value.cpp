@@ -1,8 +1,10 @@
 #include "core/json/value.h"
 
 #include <algorithm>
-#include <functional>
+#include <bit>
 #include <type_traits>
+
+#include "core/support/siphash.h"
 
 namespace tavolin_import::json {
 
@@ -16,40 +18,46 @@ const Value* Value::find(std::string_view key) const {
 
 namespace {
 
-std::size_t mix(std::size_t seed, std::size_t value) {
-  return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
-
-std::size_t hash_number(const Number& number) {
-  return std::visit(
-      [&](auto n) -> std::size_t {
-        if constexpr (std::is_same_v<decltype(n), double>) {
-          return std::hash<double>{}(n == 0 ? 0.0 : n);  // -0.0 == 0.0
-        } else {
-          return std::hash<decltype(n)>{}(n);
-        }
-      },
-      number);
+// Feeds the value to the hasher as a self-delimiting sequence (a kind, then lengths before contents), so that
+// different values feed different bytes wherever equality tells them apart.
+void feed(tavolin::SipHasher& hasher, const Value& value) {
+  const auto& storage = value.storage();
+  hasher.write_u64(storage.index());
+  if (const auto* b = std::get_if<bool>(&storage)) {
+    hasher.write_u64(*b ? 1 : 0);
+  } else if (const auto* n = std::get_if<Number>(&storage)) {
+    hasher.write_u64(n->index());
+    std::visit(
+        [&](auto x) {
+          if constexpr (std::is_same_v<decltype(x), double>) {
+            hasher.write_u64(std::bit_cast<std::uint64_t>(x == 0 ? 0.0 : x));  // -0.0 == 0.0
+          } else {
+            hasher.write_u64(static_cast<std::uint64_t>(x));
+          }
+        },
+        *n);
+  } else if (const auto* s = std::get_if<std::string_view>(&storage)) {
+    hasher.write_u64(s->size());
+    hasher.write(*s);
+  } else if (const auto* a = std::get_if<Array>(&storage)) {
+    hasher.write_u64(a->size());
+    for (const auto& element : *a) feed(hasher, element);
+  } else if (const auto* o = std::get_if<Object>(&storage)) {
+    hasher.write_u64(o->size());
+    for (const auto& member : *o) {
+      hasher.write_u64(member.key.size());
+      hasher.write(member.key);
+      feed(hasher, member.value);
+    }
+  }
 }
 
 }  // namespace
 
 std::size_t hash(const Value& value) {
-  const auto& storage = value.storage();
-  std::size_t seed = storage.index();
-  if (const auto* b = std::get_if<bool>(&storage)) return mix(seed, *b ? 1 : 0);
-  if (const auto* n = std::get_if<Number>(&storage)) return mix(mix(seed, n->index()), hash_number(*n));
-  if (const auto* s = std::get_if<std::string_view>(&storage))
-    return mix(seed, std::hash<std::string_view>{}(*s));
-  if (const auto* a = std::get_if<Array>(&storage)) {
-    for (const auto& element : *a) seed = mix(seed, hash(element));
-    return seed;
-  }
-  if (const auto* o = std::get_if<Object>(&storage)) {
-    for (const auto& member : *o)
-      seed = mix(mix(seed, std::hash<std::string_view>{}(member.key)), hash(member.value));
-  }
-  return seed;
+  tavolin::SipHasher hasher = tavolin::process_hasher();
+  feed(hasher, value);
+  return static_cast<std::size_t>(hasher.finish());
 }
 
 Object normalised(Object members) {

@@ -17,7 +17,8 @@
 namespace tavolin_import::json {
 
 // The three kinds of number, decided when read: a non-negative integer, a negative integer, or a fraction
-// (anything with a fraction part or exponent, and integers too large for the two integer kinds).
+// (anything with a fraction part or exponent, and integers too large for the two integer kinds). "-0" is the
+// integer 0.
 using Number = std::variant<std::uint64_t, std::int64_t, double>;
 
 class Value;
@@ -57,7 +58,8 @@ struct Member {
   friend bool operator==(const Member&, const Member&) = default;
 };
 
-// A hash consistent with equality (so -0.0 and 0.0 hash alike).
+// A hash consistent with equality (so -0.0 and 0.0 hash alike), keyed with the process key so that a document
+// cannot choose values that collide.
 std::size_t hash(const Value& value);
 struct ValueHash {
   std::size_t operator()(const Value& value) const { return hash(value); }

@@ -72,13 +72,22 @@ struct Bytes {
   }
 };
 
+// The open is non-blocking, so that a FIFO without a writer cannot hang it; the reads block, so that a writer
+// that pauses is waited for and the file is read to its end.
 Result<int, ArcSidebarError> open_for_reading(const std::string& path) {
-  // Non-blocking, so that a FIFO without a writer is reported instead of hanging the read.
+  int descriptor = -1;
   while (true) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor >= 0) return descriptor;
+    descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor >= 0) break;
     if (errno != EINTR) return io_error(errno);
   }
+  const int flags = ::fcntl(descriptor, F_GETFL);
+  if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    return io_error(error);
+  }
+  return descriptor;
 }
 
 // Reads from the start to the end of the file, never more than the read cap. The buffer starts at the size
@@ -102,7 +111,8 @@ std::optional<ArcSidebarError> read_whole(int descriptor, std::size_t reported_s
         count = read_some(probe, std::min(sizeof probe, read_cap - bytes.size));
         if (count > 0) {
           const auto arrived = static_cast<std::size_t>(count);
-          bytes.grow_to(std::min(read_cap, std::max({bytes.capacity * 2, bytes.size + arrived, sizeof probe})));
+          bytes.grow_to(
+              std::min(read_cap, std::max({bytes.capacity * 2, bytes.size + arrived, sizeof probe})));
           std::memcpy(bytes.data.get() + bytes.size, probe, arrived);
         }
       }

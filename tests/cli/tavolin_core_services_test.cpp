@@ -147,6 +147,27 @@ std::vector<Row> resolve_rows() {
       {"single_word", {"resolve-address", "intranet"}, "", 0, "notAnAddress\n", ""},
       {"empty_text", {"resolve-address", ""}, "", 0, "notAnAddress\n", ""},
       {"text_with_space", {"resolve-address", "example.com/a b"}, "", 0, "notAnAddress\n", ""},
+      // The core takes UTF-8 texts; the program refuses to hand on anything else.
+      {"text_with_a_byte_that_is_not_utf8",
+       {"resolve-address", "http://\xff"},
+       "",
+       2,
+       "",
+       "tavolin-core: the text is not UTF-8\n"},
+      {"text_with_a_truncated_sequence",
+       {"resolve-address",
+        "b\xC3\xBC"
+        "cher.example/\xC3"},
+       "",
+       2,
+       "",
+       "tavolin-core: the text is not UTF-8\n"},
+      {"text_with_an_encoded_surrogate",
+       {"resolve-address", "a.example/\xED\xA0\x80"},
+       "",
+       2,
+       "",
+       "tavolin-core: the text is not UTF-8\n"},
   };
 }
 
@@ -178,6 +199,12 @@ std::vector<Row> select_rows() {
       {"zero_memory_tab_left_out", budget_0, "1 0 0\n2 5 1\n", 0, "2\n", ""},
 
       {"line_with_two_fields", budget_150, "10 100 5\n20 100 1\n30 100\n", 2, "", "tavolin-core: line 3: "},
+      {"line_not_utf8", budget_150,
+       "10 100 5\n20 1\xff"
+       "0 1\n30 100 5\n",
+       2, "", "tavolin-core: line 2: not UTF-8\n"},
+      {"line_with_an_overlong_space", budget_150, "10 100 5\xC0\xA0\n", 2, "",
+       "tavolin-core: line 1: not UTF-8\n"},
       {"line_with_four_fields", budget_150, "10 100 5\n20 100 1\n30 100 5 1\n", 2, "",
        "tavolin-core: line 3: "},
       {"line_with_letter", budget_150, "10 100 5\n20 100 1\n30 1x0 5\n", 2, "", "tavolin-core: line 3: "},

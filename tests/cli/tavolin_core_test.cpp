@@ -270,6 +270,52 @@ const std::vector<Refusal> refusals = {
 
 INSTANTIATE_TEST_SUITE_P(Errors, RefusalTest, testing::ValuesIn(refusals), row_name<Refusal>);
 
+// The reader's answers where a document is refused reach the command line unchanged, with their exit code.
+TEST(ReadArcFolder, TheReadersRefusalsAsTheProgramGivesThem) {
+  const struct {
+    const char* name;
+    std::string document;
+    const char* err;
+  } rows[] = {
+      {"bad byte before a control byte", "{\"version\": \"\xff abc \x01\"}",
+       "UnknownForm: not JSON (line 1, column 14)\n"},
+      {"lone low surrogate before a bad byte", "{\"version\": \"\\udc00 abcdef \xff\"}",
+       "UnknownForm: not JSON (line 1, column 19)\n"},
+      {"lone high surrogate before the closing quote", R"({"version": "\ud800"})",
+       "UnknownForm: not JSON (line 1, column 20)\n"},
+      {"high surrogate before another high", R"({"version": "\ud83d\ud83d"})",
+       "UnknownForm: not JSON (line 1, column 25)\n"},
+      {"high surrogate before a line feed escape", R"({"version": "\ud83d\n"})",
+       "UnknownForm: not JSON (line 1, column 21)\n"},
+      {"minus zero is the integer zero", R"({"version": -0})", "UnknownForm: version 0\n"},
+      {"exponent at the 64-bit limit", R"({"version": 1e9223372036854775807})",
+       "UnknownForm: not JSON (line 1, column 33)\n"},
+      {"fraction with an exponent at the 64-bit limit",
+       R"({"version": [1.5, 2.2858507e9223372036854775807]})", "UnknownForm: not JSON (line 1, column 47)\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TemporaryFolder temporary;
+    temporary.folder("arc");
+    temporary.write("arc/StorableSidebar.json", row.document);
+    const Ran ran = run({"read-arc-folder", temporary / "arc"});
+    EXPECT_EQ(ran.exit, 5);
+    EXPECT_EQ(ran.err, row.err);
+    EXPECT_EQ(ran.out, "");
+  }
+}
+
+// Paths go to the system as given: a folder whose name is not UTF-8 is read like any other.
+TEST(ReadArcFolder, AFolderNameNeedNotBeUtf8) {
+  const TemporaryFolder temporary;
+  temporary.folder("arc\xff");
+  temporary.write("arc\xff/StorableSidebar.json", one_of_each_sidebar);
+  const Ran ran = run({"read-arc-folder", temporary / "arc\xff", "-o", temporary / "out\xff.json"});
+  EXPECT_EQ(ran.exit, 0) << ran.err;
+  EXPECT_EQ(ran.err, "spaces 1, pinnedTabs 1, folders 1, favorites 0, skipped 0\n");
+  EXPECT_TRUE(file_bytes(temporary / "out\xff.json") == export_bytes(temporary / "arc\xff"));
+}
+
 struct Usage {
   const char* name;
   std::vector<std::string> args;

@@ -93,7 +93,7 @@ TEST(ArcDocumentShape, SpacesThatDoNotFit) {
       {"profile with a trailing comma", spaces_holding(R"({"profile": {"default": true,}})"),
        "not JSON (line 3, column 41)"},
       {"profile holding a lone surrogate", spaces_holding(R"({"profile": "\ud800"})"),
-       "not JSON (line 3, column 30)"},
+       "not JSON (line 3, column 31)"},
   });
 }
 
@@ -274,24 +274,58 @@ TEST(ArcDocumentShape, UnknownMembersChangeNothing) {
   EXPECT_EQ(noisy.value().skipped, plain.value().skipped);
 }
 
-// The root view's records as read: bare ids and records in place kept apart and in order, flags for `list`
-// and `splitView` set by presence, and strings left in the document unless they had to be unescaped.
-TEST(ArcDocumentRoot, IdsAndRecordsInPlaceKeepTheirOrder) {
+// The root view's records as read: records in place kept in order with the bare ids beside them checked and
+// dropped, flags for `list` and `splitView` set by presence, and strings left in the document unless they had
+// to be unescaped.
+TEST(ArcDocumentRoot, RecordsInPlaceKeepTheirOrderAndBareIdsAreDropped) {
   const std::string bytes =
       R"({"version": 9, "sidebar": {"containers": [{"spaces": ["s1", {"title": "A"}, "s2", {}], "items": []}]}})";
   std::pmr::monotonic_buffer_resource arena;
   const auto root = read_root(bytes, arena);
   ASSERT_TRUE(root) << outcome(root);
-  const auto& spaces = root.value().sidebar.value().containers.value().at(0).spaces.value();
-  ASSERT_EQ(spaces.size(), 4U);
-  ASSERT_TRUE(std::holds_alternative<Id>(spaces[0]));
-  EXPECT_EQ(std::get<Id>(spaces[0]).id, "s1");
-  ASSERT_TRUE(std::holds_alternative<Object<ArcSpace>>(spaces[1]));
-  EXPECT_EQ(std::get<Object<ArcSpace>>(spaces[1]).record->title, "A");
-  ASSERT_TRUE(std::holds_alternative<Id>(spaces[2]));
-  EXPECT_EQ(std::get<Id>(spaces[2]).id, "s2");
-  ASSERT_TRUE(std::holds_alternative<Object<ArcSpace>>(spaces[3]));
-  EXPECT_FALSE(std::get<Object<ArcSpace>>(spaces[3]).record->title.has_value());
+  const auto& spaces = root.value().sidebar.value().container.value().spaces.value();
+  ASSERT_EQ(spaces.size(), 2U);
+  EXPECT_EQ(spaces[0].title, "A");
+  EXPECT_FALSE(spaces[1].title.has_value());
+}
+
+// Only the first container with both lists is kept; the ones before and after it are still read and checked.
+TEST(ArcDocumentRoot, OnlyTheContainerTheImportReadsIsKept) {
+  struct KeptRow {
+    const char* name;
+    std::string containers;
+    std::string outcome;  // the kept container's first space title, "none", or the failure
+  };
+  const KeptRow rows[] = {
+      {"first of two",
+       R"([{"spaces": [{"title": "A"}], "items": []}, {"spaces": [{"title": "B"}], "items": []}])", "A"},
+      {"after one without items",
+       R"([{"spaces": [{"title": "A"}]}, {"spaces": [{"title": "B"}], "items": []}])", "B"},
+      {"none with both", R"([{"spaces": []}, {"items": []}, {}])", "none"},
+      {"a fault after the kept one",
+       R"([{"spaces": [{"title": "A"}], "items": []}, {"items": [{"title": 1}]}])",
+       "unexpected shape (line 1, column 107)"},
+      {"a bare id after the kept one that is not UTF-8",
+       "[{\"spaces\": [{\"title\": \"A\"}], \"items\": []}, {\"items\": [\"\xff\"]}]",
+       "not JSON (line 1, column 98)"},
+  };
+  for (const KeptRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string bytes = R"({"version": 1, "sidebar": {"containers": )" + row.containers + "}}";
+    std::pmr::monotonic_buffer_resource arena;
+    const auto root = read_root(bytes, arena);
+    if (!root) {
+      EXPECT_EQ(shape_error(root.error()).text, row.outcome);
+      continue;
+    }
+    const auto& container = root.value().sidebar.value().container;
+    if (!container) {
+      EXPECT_EQ("none", row.outcome);
+      continue;
+    }
+    ASSERT_FALSE(container->spaces.value().empty());
+    EXPECT_EQ(container->spaces.value()[0].title.value_or("untitled"), row.outcome);
+  }
 }
 
 TEST(ArcDocumentRoot, PresenceFlags) {
@@ -314,14 +348,13 @@ TEST(ArcDocumentRoot, PresenceFlags) {
   };
   for (const FlagRow& row : rows) {
     SCOPED_TRACE(row.name);
-    const std::string bytes =
-        R"({"sidebar": {"containers": [{"items": [{"id": "a", "data": )" + std::string(row.data) + "}]}]}}";
+    const std::string bytes = R"({"sidebar": {"containers": [{"spaces": [], "items": [{"id": "a", "data": )" +
+                              std::string(row.data) + "}]}]}}";
     std::pmr::monotonic_buffer_resource arena;
     const auto root = read_root(bytes, arena);
     ASSERT_TRUE(root) << outcome(root);
-    const auto& item =
-        *std::get<Object<ArcItem>>(root.value().sidebar->containers->at(0).items->at(0)).record;
-    ASSERT_TRUE(item.data.has_value());
+    const auto& item = root.value().sidebar->container->items->at(0);
+    ASSERT_NE(item.data, nullptr);
     EXPECT_EQ(item.data->list, row.list);
     EXPECT_EQ(item.data->split_view, row.split_view);
   }
@@ -329,12 +362,12 @@ TEST(ArcDocumentRoot, PresenceFlags) {
 
 TEST(ArcDocumentRoot, PlainStringsAreViewsIntoTheDocument) {
   const std::string bytes =
-      R"({"sidebar": {"containers": [{"items": [{"id": "plain", "title": "T\u00e9", "childrenIds": ["c1", "c\/2"], )"
+      R"({"sidebar": {"containers": [{"spaces": [], "items": [{"id": "plain", "title": "T\u00e9", "childrenIds": ["c1", "c\/2"], )"
       R"("data": {"tab": {"savedURL": "https://a.example/", "savedTitle": "Page"}}}]}]}})";
   std::pmr::monotonic_buffer_resource arena;
   const auto root = read_root(bytes, arena);
   ASSERT_TRUE(root) << outcome(root);
-  const auto& item = *std::get<Object<ArcItem>>(root.value().sidebar->containers->at(0).items->at(0)).record;
+  const auto& item = root.value().sidebar->container->items->at(0);
   const auto inside = [&](std::string_view part) {
     const std::less_equal<const char*> not_after;
     return not_after(bytes.data(), part.data()) &&
@@ -349,7 +382,8 @@ TEST(ArcDocumentRoot, PlainStringsAreViewsIntoTheDocument) {
   EXPECT_EQ((*item.children_ids)[0], "c1");
   EXPECT_TRUE(inside((*item.children_ids)[0]));
   EXPECT_EQ((*item.children_ids)[1], "c/2");
-  const ArcTab& tab = item.data.value().tab.value();
+  ASSERT_NE(item.data, nullptr);
+  const ArcTab& tab = item.data->tab.value();
   EXPECT_EQ(tab.saved_url, "https://a.example/");
   EXPECT_TRUE(inside(*tab.saved_url));
   EXPECT_EQ(tab.saved_title, "Page");

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 
 #include "tests/import/outline.h"
 #include "tests/import/sidebar_document.h"
@@ -89,6 +90,32 @@ TEST(ParseLarge, SharedLayersOfFoldersOpenEachFolderOnce) {
   constexpr int layers = 20000;
   EXPECT_EQ(converted_counts(one_space({"a0", "b0"}, shared_layers(layers, folder_data))),
             (Counts{.spaces = 1, .folders = 64, .skipped = 2 + 4 * (layers - 1) - 64}));
+}
+
+// Many items, each id given twice: every id is found, always the first item with it, and the ids no item has
+// are skipped, whatever the table's size and however its slots fill.
+TEST(ParseLarge, ManyItemsFoundByIdFirstOneWins) {
+  constexpr int count = 50000;
+  std::string items = R"({"id":"p","childrenIds":[)";
+  for (int i = 0; i < count; ++i) items += (i > 0 ? ",\"" : "\"") + id('t', i) + '"';
+  for (int i = 0; i < 10; ++i) items += ",\"" + id('m', i) + '"';
+  items += "]}";
+  for (int i = 0; i < count; ++i) {
+    items += R"(,{"id":")" + id('t', i) + R"(","data":{"tab":{"savedURL":"https://first.example/"}}})";
+    items += R"(,{"id":")" + id('t', i) + R"(","data":{"tab":{"savedURL":"https://second.example/"}}})";
+  }
+  const std::string document =
+      R"({"version":1,"sidebar":{"containers":[{"spaces":[{"containerIDs":["pinned","p"]}],)"
+      R"("items":[)" +
+      items + "]}]}}";
+  const auto parsed = arc::parse(document);
+  ASSERT_TRUE(parsed.ok()) << parsed.error().text;
+  EXPECT_EQ(counts_of(parsed.value()), (Counts{.spaces = 1, .pinned_tabs = count, .skipped = 10}));
+  const auto& pinned = parsed.value().file.spaces.at(0).pinned;
+  ASSERT_EQ(pinned.size(), std::size_t{count});
+  for (const file::Item& item : pinned) {
+    ASSERT_EQ(std::get<file::Tab>(item.kind).url, "https://first.example/");
+  }
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ const std::vector<Numbering> numberings = {
      {1, 1},
      1},
     {"one_and_one_point_zero_differ", {"1", "1.0", "1", "1.0"}, {1, 2, 1, 2}, 2},
+    {"minus_zero_is_the_integer_zero", {"0", "-0", "0.0"}, {1, 1, 2}, 2},
+    {"minus_zero_point_zero_is_a_fraction", {"-0", "-0.0", "0.0", "0"}, {1, 2, 2, 1}, 2},
     {"number_and_text_differ", {"1", R"("1")"}, {1, 2}, 2},
     {"array_order_matters", {"[1, 2]", "[2, 1]", "[1, 2]"}, {1, 2, 1}, 2},
     {"repeated_key_keeps_the_last", {R"({"a": 1, "a": 2})", R"({"a": 2})", R"({"a": 1})"}, {1, 1, 2}, 2},

@@ -71,10 +71,19 @@ TEST(ReaderValue, NumbersTakeOneOfThreeKinds) {
   }
 }
 
-// Minus zero has no negative integer to be; it keeps its sign as a fraction.
-TEST(ReaderValue, MinusZeroIsANegativeFraction) {
+// Minus zero written as an integer is the integer 0; written with a fraction part or an exponent, or reached
+// by underflow, it keeps its sign as a fraction.
+TEST(ReaderValue, MinusZeroIsTheIntegerZero) {
   std::pmr::monotonic_buffer_resource arena;
-  for (const char* text : {"-0", "-0.0", "-1e-400"}) {
+  const Value value = read("-0", arena);
+  const auto* number = value.get_if<Number>();
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(*number, Number{std::uint64_t{0}});
+}
+
+TEST(ReaderValue, MinusZeroWithAFractionIsANegativeFraction) {
+  std::pmr::monotonic_buffer_resource arena;
+  for (const char* text : {"-0.0", "-0e0", "-1e-400"}) {
     SCOPED_TRACE(text);
     const Value value = read(text, arena);
     const auto* number = value.get_if<Number>();

@@ -29,9 +29,11 @@ struct Row {
 constexpr Row rows[] = {
     {"same unsigned integer", "1", "1", true},
     {"integer and fraction", "1", "1.0", false},
-    {"unsigned and signed kinds never meet", "0", "-0", false},
+    {"unsigned and signed kinds never meet", "1", "-1", false},
+    {"minus zero is the integer zero", "0", "-0", true},
     {"fractions of equal value", "1e2", "100.0", true},
-    {"minus zero and zero as fractions", "-0", "0.0", true},
+    {"minus zero and zero as fractions", "-0.0", "0.0", true},
+    {"minus zero and zero as a fraction", "-0", "0.0", false},
     {"integer too large and its double", "18446744073709551616", "1.8446744073709552e19", true},
     {"negative integers", "-7", "-7", true},
     {"different negative integers", "-7", "-8", false},

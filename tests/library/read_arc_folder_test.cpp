@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -378,9 +380,63 @@ TEST_P(FifoTest, AnswersWithoutWaiting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NamedPipe, FifoTest,
-                         testing::Values(Fifo{"no_writer", false, "UnknownForm: not JSON (line 1, column 0)"},
-                                         Fifo{"silent_writer", true, "NotReadable: operation would block"}),
+                         testing::Values(Fifo{"no_writer", false,
+                                              "UnknownForm: not JSON (line 1, column 0)"}),
                          row_name<Fifo>);
+
+// A writer that pauses, or closes without writing, is waited for: the pipe is read to its end, as a file is.
+TEST(NamedPipe, IsReadToTheWritersEnd) {
+  struct Writing {
+    const char* name;
+    std::vector<std::string> pieces;  // written one after another, with a pause before each after the first
+    std::string expected;
+  };
+  const std::string folder = std::string(fixtures) + "/arc-home-profiles";
+  const std::string document = file_bytes(folder + "/StorableSidebar.json");
+  const std::string as_a_file = outcome_text(read_arc_folder(folder));
+  const Writing rows[] = {
+      {"pauses twice",
+       {document.substr(0, 100), document.substr(100, 5000), document.substr(5100)},
+       as_a_file},
+      {"pauses inside a string", {R"({"version": 2, "x": "ab)", R"(cd"})"}, "UnknownForm: version 2"},
+      {"closes without writing", {}, "UnknownForm: not JSON (line 1, column 0)"},
+  };
+  for (const Writing& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TemporaryFolder temporary;
+    const std::string fifo = temporary / "StorableSidebar.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0) << std::strerror(errno);
+    // A reader of our own lets the writer open at once; it never reads, so the bytes wait for the import.
+    const int held = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(held, 0) << std::strerror(errno);
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0) << std::strerror(errno);
+    std::atomic<bool> finished = false;
+    std::thread writing([&row, writer, &finished] {
+      for (std::size_t i = 0; i < row.pieces.size(); ++i) {
+        if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        std::string_view rest = row.pieces[i];
+        while (!rest.empty()) {
+          const ssize_t written = ::write(writer, rest.data(), rest.size());
+          if (written <= 0) break;
+          rest.remove_prefix(static_cast<std::size_t>(written));
+        }
+      }
+      ::close(writer);
+      finished = true;
+    });
+    const auto result = read_arc_folder(temporary.path());
+    // Should the read stop early, what it left is drained, so that the writer never waits on a full pipe.
+    while (!finished) {
+      char drained[4096];
+      if (::read(held, drained, sizeof drained) <= 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    writing.join();
+    ::close(held);
+    EXPECT_EQ(outcome_text(result), row.expected);
+  }
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // io_error: each condition the operating system reports, and what the caller is told.

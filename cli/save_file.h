@@ -1,0 +1,16 @@
+#pragma once
+// Saving a file the way a careful editor does: the bytes go to a temporary file beside the target, which is
+// synced and renamed over it, so the target is either untouched or complete. A new file gets the mode the
+// umask allows, an existing one keeps its mode, a symbolic link is followed and its target replaced, and a
+// target that is not a regular file, or that may not be written, is refused.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavolin_cli {
+
+// The reason on failure, as one line: the system's description of the error, or "not a regular file".
+std::optional<std::string> save_file(const std::string& path, std::string_view bytes);
+
+}  // namespace tavolin_cli
