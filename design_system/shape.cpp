@@ -1,5 +1,6 @@
 #include "design_system/shape.h"
 
+#include <QCoreApplication>
 #include <QVariant>
 
 namespace tavolin_design {
@@ -34,7 +35,17 @@ Shape currentShape(const QSettings& settings) {
 }
 
 Shape currentShape() {
-  const QSettings settings;
+  // The native format by name: settings made without one (Qt's own) may be sent elsewhere by the application.
+  // The organisation as QSettings would take it by default.
+#if defined(Q_OS_DARWIN)
+  const QString domain = QCoreApplication::organizationDomain();
+  const QString organisation = domain.isEmpty() ? QCoreApplication::organizationName() : domain;
+#else
+  const QString name = QCoreApplication::organizationName();
+  const QString organisation = name.isEmpty() ? QCoreApplication::organizationDomain() : name;
+#endif
+  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, organisation,
+                           QCoreApplication::applicationName());
   return currentShape(settings);
 }
 

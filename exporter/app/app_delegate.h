@@ -19,6 +19,7 @@ class AppDelegate : public QObject {
   void applicationDidFinishLaunching();
 
   ExporterWindowController* window() const { return window_.get(); }
+  ExporterModel* model() const { return model_.get(); }
 
  private:
   std::unique_ptr<QMenuBar> menu_;

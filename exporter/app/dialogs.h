@@ -19,8 +19,9 @@ struct OpenFolderRequest {
 };
 
 struct SaveFileRequest {
-  QString suggestedName;  // the name field
-  QString extension;      // the file type, without a dot
+  QString suggestedName;      // the name field
+  QString extension;          // the file type, without a dot
+  QString startingDirectory;  // a local path
 };
 
 using PanelAnswer = std::function<void(std::optional<QUrl>)>;
