@@ -42,7 +42,9 @@ void followAppearanceWithPalette() {
   };
   apply();
   AppearanceMonitor& monitor = AppearanceMonitor::instance();
-  QObject::connect(&monitor, &AppearanceMonitor::changed, &monitor, apply);
+  // Queued: a palette change reports an appearance change while Qt is still handing the old palette to the
+  // widgets; the token palette is set once that is done, so the widgets end with it.
+  QObject::connect(&monitor, &AppearanceMonitor::changed, &monitor, apply, Qt::QueuedConnection);
 }
 
 }  // namespace tavolin_design

@@ -11,8 +11,8 @@ namespace tavolin_design {
 // Every role of every colour group from the tokens of `appearance`; disabled text is `inkMuted`.
 QPalette tokenPalette(Appearance appearance);
 
-// Sets the application palette to the token palette of the current appearance now, and again whenever the
-// AppearanceMonitor reports a change, for the rest of the application's life. Call once the application
+// Sets the application palette to the token palette of the current appearance now, and again as soon as the
+// event loop runs after the AppearanceMonitor reports a change, for the rest of the application's life. Call once the application
 // object exists and before any window shows.
 void followAppearanceWithPalette();
 

@@ -44,13 +44,14 @@ class FakeDesktop final : public Desktop {
 };
 
 struct Harness {
-  // `menu`, when given, becomes the window's menu bar.
-  explicit Harness(QMenuBar* menu = nullptr)
+  // `menu`, when given, becomes the window's menu bar; `panels`, when given, answer instead of `dialogs`.
+  explicit Harness(QMenuBar* menu = nullptr, std::shared_ptr<Dialogs> panels = nullptr)
       : model(std::make_unique<FakeSource>(&arcInstalled, &questions, &pending),
               std::make_unique<SaveFileWriter>(), systemClock(), [this](auto) { return date; }),
         dialogs(std::make_shared<FakeDialogs>()),
         desktop(std::make_shared<FakeDesktop>()),
-        controller(model, tavolin_design::Shape::rounded, dialogs, desktop, menu) {}
+        controller(model, tavolin_design::Shape::rounded, panels ? std::move(panels) : dialogs, desktop,
+                   menu) {}
 
   // The visible control with that title, once the window has shown what the last state change put in it.
   QAbstractButton* button(const QString& title) const {
