@@ -1,6 +1,5 @@
 #include "design_system/shape.h"
 
-#include <QCoreApplication>
 #include <QVariant>
 
 namespace tavolin_design {
@@ -35,17 +34,7 @@ Shape currentShape(const QSettings& settings) {
 }
 
 Shape currentShape() {
-  // The native format by name: settings made without one (Qt's own) may be sent elsewhere by the application.
-  // The organisation as QSettings would take it by default.
-#if defined(Q_OS_DARWIN)
-  const QString domain = QCoreApplication::organizationDomain();
-  const QString organisation = domain.isEmpty() ? QCoreApplication::organizationName() : domain;
-#else
-  const QString name = QCoreApplication::organizationName();
-  const QString organisation = name.isEmpty() ? QCoreApplication::organizationDomain() : name;
-#endif
-  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, organisation,
-                           QCoreApplication::applicationName());
+  const QSettings settings;
   return currentShape(settings);
 }
 

@@ -21,8 +21,7 @@ void setUpApplication() {
 }
 
 void sendQtsOwnSettingsNowhere() {
-  QSettings::setDefaultFormat(QSettings::IniFormat);
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QProcess::nullDevice());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QProcess::nullDevice());
 }
 
 }  // namespace tavolin_exporter

@@ -4,15 +4,18 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "design_system/shape.h"
 #include "exporter/app/app_delegate.h"
 #include "exporter/app/application_setup.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(TAVOLIN_EXPORTER_VERSION));
+  const tavolin_design::Shape shape = tavolin_design::currentShape();  // before Qt's settings are sent away
   tavolin_exporter::setUpApplication();
 
-  tavolin_exporter::AppDelegate delegate;  // lives for the whole run, and goes before the application does
+  tavolin_exporter::AppDelegate delegate(
+      shape);  // lives for the whole run, and goes before the application does
   QTimer::singleShot(0, &delegate, &tavolin_exporter::AppDelegate::applicationDidFinishLaunching);
   return QApplication::exec();
 }
