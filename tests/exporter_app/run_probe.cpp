@@ -2,7 +2,7 @@
 // from inside for the run tests:
 //   exporter_run_probe panels FIXTURE   opens, uses and cancels the open panel and the save panel, then quits
 //                                       through the menu's Quit item
-//   exporter_run_probe held-read FOLDER reads FOLDER (whose sidebar file never answers), then closes the
+//   exporter_run_probe held-read FOLDER reads FOLDER (over a core whose reads never return), then closes the
 //                                       window while the read is held up
 // It prints each step it reaches, so the test can tell where a run stopped.
 
@@ -89,7 +89,7 @@ void runPanels(AppDelegate& app, const QString& fixture) {
 
 void runHeldRead(AppDelegate& app, const QString& folder) {
   app.model()->read(QUrl::fromLocalFile(folder + QLatin1Char('/')));
-  QTest::qWait(300);  // the read reaches the sidebar file and waits there
+  QTest::qWait(300);  // the read reaches the core and waits there
   step("closing the window");
   app.window()->window()->close();
 }

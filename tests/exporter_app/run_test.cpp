@@ -2,7 +2,6 @@
 // that uses both panels, and the process ends when its window closes even while a read is held up.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <QDir>
 #include <QDirIterator>
@@ -23,9 +22,11 @@ QStringList everythingUnder(const QString& folder) {
   return found;
 }
 
-// The probe under a home folder of the test's own, with every XDG folder inside it.
-QProcessEnvironment homeAt(const QString& home, const QString& runtime) {
+// The probe under a home folder of the test's own, with every XDG folder inside it, over the core library in
+// `coreDir`.
+QProcessEnvironment homeAt(const QString& home, const QString& runtime, const char* coreDir) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("LD_LIBRARY_PATH", QString::fromLocal8Bit(coreDir));
   environment.insert("HOME", home);
   environment.insert("XDG_CONFIG_HOME", home + "/.config");
   environment.insert("XDG_CACHE_HOME", home + "/.cache");
@@ -46,7 +47,7 @@ TEST(Run, UsingBothPanelsAndQuittingLeavesTheHomeFolderAsItWas) {
   const QStringList before = everythingUnder(home.path());
 
   QProcess probe;
-  probe.setProcessEnvironment(homeAt(home.path(), runtime.path()));
+  probe.setProcessEnvironment(homeAt(home.path(), runtime.path(), TAVOLIN_REAL_CORE_DIR));
   probe.start(QStringLiteral(TAVOLIN_RUN_PROBE),
               {QStringLiteral("panels"), QStringLiteral(TAVOLIN_FIXTURES "/arc-multi-profile")});
   const bool ended = probe.waitForFinished(60000);
@@ -63,15 +64,15 @@ TEST(Run, ClosingTheWindowEndsTheProcessWhileAReadIsHeldUp) {
   QTemporaryDir runtime;
   QFile::setPermissions(runtime.path(),
                         QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  const QString arc = home.path() + "/Library/Application Support/Arc";
-  ASSERT_TRUE(QDir().mkpath(arc));
-  // A sidebar file that never answers: opening a FIFO with no writer waits, as a stalled network folder does.
-  ASSERT_EQ(::mkfifo(QFile::encodeName(arc + "/StorableSidebar.json").constData(), 0600), 0);
   const QStringList before = everythingUnder(home.path());
 
   QProcess probe;
-  probe.setProcessEnvironment(homeAt(home.path(), runtime.path()));
-  probe.start(QStringLiteral(TAVOLIN_RUN_PROBE), {QStringLiteral("held-read"), arc});
+  // A core whose read never returns, as over a stalled network folder (a FIFO would not do: the core opens
+  // the sidebar file without waiting for a writer).
+  QProcessEnvironment environment = homeAt(home.path(), runtime.path(), TAVOLIN_FAKE_CORE_DIR);
+  environment.insert("TAVOLIN_FAKE_CORE", "held");
+  probe.setProcessEnvironment(environment);
+  probe.start(QStringLiteral(TAVOLIN_RUN_PROBE), {QStringLiteral("held-read"), home.path()});
   // Generous: the run itself takes a fraction of a second; a process that waits for the read never ends.
   const bool ended = probe.waitForFinished(30000);
   if (!ended) {
