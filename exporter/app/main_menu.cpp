@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QShortcut>
+#include <QStyleOptionMenuItem>
 
 #include "exporter/app/edit_items.h"
 
@@ -33,19 +34,35 @@ QAction* addItem(QMenu& menu, const QString& title, const QKeySequence& shortcut
   return action;
 }
 
-// The bar's own style: its keyboard mode starts with a press and release of Alt alone, as on other Linux
-// desktops, whatever the application's style says.
-class AltNavigationStyle : public QProxyStyle {
+// The style of the bar and its menus: the bar's keyboard mode starts with a press and release of Alt alone,
+// and the mnemonic letters are underlined only in that mode, as on other Linux desktops, whatever the
+// application's style says. The titles read as written until the keyboard asks for the menus.
+class KeyboardMenuStyle : public QProxyStyle {
  public:
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returned) const override {
     if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    if (hint == SH_UnderlineShortcut) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+
+  // In keyboard mode the bar holds the focus, and its current title must show it: Fusion highlights a title
+  // only while its menu is open, so the title is drawn as if it were.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item != nullptr && item->state.testFlag(State_Selected) &&
+        widget != nullptr && widget->hasFocus()) {
+      QStyleOptionMenuItem shown(*item);
+      shown.state |= State_Sunken;
+      QProxyStyle::drawControl(element, &shown, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
   }
 };
 
-// The titles carry mnemonics ("&File"): Alt with the letter opens a menu or picks an item. Qt underlines the
-// letter only while Alt is held, so the titles read as written.
+// The titles carry mnemonics ("&File"): Alt with the letter opens a menu, the letter alone picks an item.
 QMenu* makeAppMenu(QMenuBar& bar) {
   QMenu* app = bar.addMenu(QStringLiteral("&Tavolin Exporter"));
   QAction* about = addItem(*app, QStringLiteral("&About Tavolin Exporter"), QKeySequence(), [] {
@@ -105,9 +122,10 @@ std::unique_ptr<QMenuBar> MainMenu::make(QWidget* window) {
 
   // The keyboard's ways into the bar: F10 opens the first menu, Alt alone puts the bar in keyboard mode, and
   // Alt with a title's letter opens that menu.
-  auto* style = new AltNavigationStyle;
+  auto* style = new KeyboardMenuStyle;
   style->setParent(bar.get());
   bar->setStyle(style);
+  for (QAction* menu : bar->actions()) menu->menu()->setStyle(style);
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar.get());  // owned by the bar
   QObject::connect(f10, &QShortcut::activated, bar.get(), [menuBar = bar.get()] {
     if (!menuBar->actions().isEmpty()) menuBar->setActiveAction(menuBar->actions().constFirst());

@@ -133,8 +133,11 @@ TEST(Focus, ComesBackFromTheMenuBarWithItsRing) {
   ASSERT_EQ(focusSeen(), saveTitle + " with ring");
   auto* bar = h.controller.window()->findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
+  const QPoint titleCorner = bar->actionGeometry(bar->actions().constFirst()).topLeft() + QPoint(3, 3);
   QTest::keyClick(h.controller.window(), Qt::Key_Alt, Qt::AltModifier);
   ASSERT_NE(bar->activeAction(), nullptr) << "Alt alone puts the menu bar in keyboard mode";
+  // The bar holds the focus now, and shows where it is: its first title is highlighted.
+  EXPECT_EQ(bar->grab().toImage().pixelColor(titleCorner), bar->palette().color(QPalette::Highlight));
   QTest::keyClick(bar, Qt::Key_Escape);
   EXPECT_EQ(bar->activeAction(), nullptr);
   EXPECT_EQ(focusSeen(), saveTitle + " with ring");
