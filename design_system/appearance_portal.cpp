@@ -2,8 +2,11 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QVariant>
+#include <optional>
 
 namespace tavolin_design {
 namespace {
@@ -31,26 +34,57 @@ uint schemeOf(const QVariant& value) {
   return ok ? scheme : AppearancePortal::schemeNone;
 }
 
+QDBusMessage readScheme() {
+  QDBusMessage read =
+      QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
+  read << appearanceGroup << colorSchemeKey;
+  return read;
+}
+
+std::optional<uint> schemeOfReply(const QDBusMessage& reply) {
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return std::nullopt;
+  return schemeOf(reply.arguments().constFirst());
+}
+
 }  // namespace
 
 AppearancePortal::AppearancePortal(QObject* parent) : QObject(parent) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
-  // Only a running portal: asking an absent one would start it by activation, at the cost of the first paint.
-  QDBusConnectionInterface* names = bus.interface();
-  if (!names || !names->isServiceRegistered(portalService).value()) return;
-
+  // Both hold whether or not a portal runs now: a desktop session still starting brings its portal later.
   // The whole message rather than typed arguments: a QDBusVariant parameter would need its meta-type
   // registered by name before this call, and a missed registration fails the connection silently.
   bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
               SLOT(settingChanged(QDBusMessage)));
+  auto* watcher = new QDBusServiceWatcher(portalService, bus, QDBusServiceWatcher::WatchForOwnerChange,
+                                          this);  // a child
+  connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &AppearancePortal::ownerChanged);
 
-  QDBusMessage read =
-      QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
-  read << appearanceGroup << colorSchemeKey;
-  const QDBusMessage reply = bus.call(read, QDBus::Block, portalTimeoutMs);
-  if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-    scheme_ = schemeOf(reply.arguments().constFirst());
+  // Only a running portal: asking an absent one would start it by activation, at the cost of the first paint.
+  QDBusConnectionInterface* names = bus.interface();
+  if (!names || !names->isServiceRegistered(portalService).value()) return;
+  if (const auto scheme = schemeOfReply(bus.call(readScheme(), QDBus::Block, portalTimeoutMs)))
+    scheme_ = *scheme;
+}
+
+void AppearancePortal::ownerChanged(const QString&, const QString&, const QString& newOwner) {
+  if (newOwner.isEmpty()) {
+    setScheme(schemeNone);  // the portal went away: the palette decides again
+    return;
+  }
+  // A portal that has just started is asked without waiting: the window stays live while it answers.
+  auto* call = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(readScheme()),
+                                           this);  // a child until it has answered
+  connect(call, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answered) {
+    answered->deleteLater();
+    if (const auto scheme = schemeOfReply(answered->reply())) setScheme(*scheme);
+  });
+}
+
+void AppearancePortal::setScheme(uint scheme) {
+  if (scheme == scheme_) return;
+  scheme_ = scheme;
+  emit schemeChanged();
 }
 
 void AppearancePortal::settingChanged(const QDBusMessage& message) {

@@ -1,6 +1,7 @@
 #include "design_system/focus_ring.h"
 
 #include "design_system/continuous_corners.h"
+#include "design_system/last_input.h"
 #include "design_system/tokens.h"
 
 #include <QEvent>
@@ -33,9 +34,10 @@ bool fromKeyboard(Qt::FocusReason reason) {
          reason == Qt::ShortcutFocusReason;
 }
 
-// Focus that leaves with the window or to a menu comes back with the same reason it had.
+// Focus that leaves with the window, to a menu or to the menu bar comes back with the same reason it had.
 bool onlyInterrupted(Qt::FocusReason reason) {
-  return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+  return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+         reason == Qt::MenuBarFocusReason;
 }
 
 }  // namespace
@@ -48,6 +50,7 @@ FocusRing::FocusRing(QWidget* host, qreal hostRadius)
   hide();
   // Watches focus and parent changes from the start; QFocusFrame adds its own watching once attached.
   host->installEventFilter(this);
+  LastInput::instance();  // so that whoever moves focus later knows how the user works
   connect(&AppearanceMonitor::instance(), &AppearanceMonitor::changed, this, qOverload<>(&QWidget::update));
   attach();
 }
@@ -60,6 +63,20 @@ void FocusRing::setHostRadius(qreal radius) {
 
 qreal FocusRing::ringRadius() const {
   return hostRadius_ > 0 ? hostRadius_ + gap : 0;
+}
+
+void FocusRing::takeKeyboardFocus() {
+  if (!host_) return;
+  if (host_->hasFocus()) {
+    setOn(true);
+    showIfOn();
+    return;
+  }
+  // In a window that is not active (a dialog is still closing) the focus arrives only when the window is
+  // activated again, and with that reason: it counts as keyboard focus then, like focus that left with the
+  // window.
+  keyboardFocusKept_ = true;
+  host_->setFocus(Qt::TabFocusReason);
 }
 
 void FocusRing::attach() {

@@ -5,8 +5,9 @@
 // never changes the host's size or layout, follows the host when it moves, and lets every click through.
 //
 // It shows while the host holds focus that came from the keyboard (Tab, Backtab, a shortcut), and again when
-// the window is re-activated with such focus; focus from a click or from code shows no ring. The host's own
-// drawing stays unaffected: dimming a pressed host never dims its ring.
+// the window is re-activated with such focus, or comes back from a menu or the menu bar with it; focus from
+// a click or from code shows no ring, unless the code gives it as keyboard focus (takeKeyboardFocus). The
+// host's own drawing stays unaffected: dimming a pressed host never dims its ring.
 
 #include <QFocusFrame>
 #include <QPointer>
@@ -31,6 +32,9 @@ class FocusRing : public QFocusFrame {
   qreal ringRadius() const;
   // Whether the host holds keyboard focus, i.e. whether the ring is meant to show.
   bool isOn() const { return on_; }
+  // Gives the host focus as the keyboard would, ring included: at once in the active window, or when the
+  // host's window is next activated.
+  void takeKeyboardFocus();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

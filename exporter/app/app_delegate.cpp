@@ -33,13 +33,12 @@ void AppDelegate::applicationDidFinishLaunching() {
   menu_ = MainMenu::make();
   auto importer = std::make_unique<Importer>(std::make_shared<PlatformWorkspace>());
   model_ = std::make_unique<ExporterModel>(std::move(importer), std::make_unique<SaveFileWriter>());
-  const tavolin_design::Shape shape = tavolin_design::currentShape();
 #if defined(Q_OS_MACOS)
   QMenuBar* inWindowMenu = nullptr;  // a parentless menu bar is the application's menu bar
 #else
   QMenuBar* inWindowMenu = menu_.release();  // the window's layout owns it from here
 #endif
-  window_ = std::make_unique<ExporterWindowController>(*model_, shape, std::make_shared<QtDialogs>(),
+  window_ = std::make_unique<ExporterWindowController>(*model_, shape_, std::make_shared<QtDialogs>(),
                                                        std::make_shared<PlatformDesktop>(), inWindowMenu);
   window_->window()->show();
   window_->start();

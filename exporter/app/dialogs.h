@@ -32,6 +32,7 @@ struct FileType {
 struct SaveFileRequest {
   QString suggestedName;  // the name field
   QList<FileType> fileTypes;
+  QString startingDirectory;  // a local path
 };
 
 using PanelAnswer = std::function<void(std::optional<QUrl>)>;

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -42,6 +44,7 @@ ExporterWindowController::ExporterWindowController(ExporterModel& model, tavolin
   window_ = std::make_unique<QWidget>(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                                    Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint);
   window_->setWindowTitle(QStringLiteral("Tavolin Exporter"));
+  window_->setWindowIcon(QIcon(QStringLiteral(":/mark.svg")));
 
   auto* layout = new QVBoxLayout(window_.get());  // owned by the window
   layout->setContentsMargins(0, 0, 0, 0);
@@ -93,16 +96,27 @@ void ExporterWindowController::showOpenPanel() {
                          });
 }
 
+QString ExporterWindowController::saveStartingDirectory() const {
+  // Remembered for this run only: the application keeps nothing between runs.
+  if (!lastSaveFolder_.isEmpty() && QFileInfo(lastSaveFolder_).isDir()) return lastSaveFolder_;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
 void ExporterWindowController::showSavePanel() {
   if (!window_) return;
   // The name is taken now, so a panel opened after midnight suggests the new date.
   const SaveFileRequest request{
       model_.suggestedFileName(),
       {{QStringLiteral("Tavolin export"), QString::fromStdString(tavolin_client::sidebarFileExtension())},
-       {QStringLiteral("Bookmarks for other browsers"), QString::fromLatin1(bookmarksExtension)}}};
+       {QStringLiteral("Bookmarks for other browsers"), QString::fromLatin1(bookmarksExtension)}},
+      saveStartingDirectory()};
   dialogs_->chooseSaveFile(window_.get(), request,
                            [self = QPointer<ExporterWindowController>(this)](auto file) {
-                             if (file && self) self->model_.save(*file, saveFormatOf(*file));
+                             if (!file || !self) return;
+                             self->lastSaveFolder_ = QFileInfo(file->toLocalFile()).absolutePath();
+                             self->model_.save(*file, saveFormatOf(*file));
                            });
 }
 

@@ -26,7 +26,8 @@ class ExporterWindowController : public QObject {
   // The product's waitlist page.
   static constexpr const char* waitlistAddress = "https://tavolin.app/waitlist#join";
 
-  // Builds the window (440 wide, as tall as its content, titled "Tavolin Exporter", not resizable, centred);
+  // Builds the window (440 wide, as tall as its content, titled "Tavolin Exporter" with the mark as its icon,
+  // not resizable and without a maximize button, centred);
   // does not show it. `menu`, when given, becomes the window's menu bar where menus live in windows.
   ExporterWindowController(ExporterModel& model, tavolin_design::Shape shape,
                            std::shared_ptr<Dialogs> dialogs, std::shared_ptr<Desktop> desktop,
@@ -39,6 +40,9 @@ class ExporterWindowController : public QObject {
 
   // The nearest existing folder at or above `folder`; stops at the root.
   static QString startingDirectory(const QUrl& folder);
+  // Where the save panel opens: the folder of the last file chosen in it during this run, else the user's
+  // documents folder, else the home folder.
+  QString saveStartingDirectory() const;
 
  private:
   void showOpenPanel();
@@ -48,6 +52,7 @@ class ExporterWindowController : public QObject {
   std::shared_ptr<Dialogs> dialogs_;
   std::shared_ptr<Desktop> desktop_;
   std::unique_ptr<QWidget> window_;
+  QString lastSaveFolder_;
 };
 
 }  // namespace tavolin_exporter

@@ -1,20 +1,21 @@
-// tavolin-exporter: the exporter window. Closing the window ends the program; nothing is written at the end.
+// tavolin-exporter: the exporter window. Closing the window ends the program, even while a read is held up;
+// nothing is written at the end.
 
 #include <QApplication>
 #include <QTimer>
 
+#include "design_system/shape.h"
 #include "exporter/app/app_delegate.h"
+#include "exporter/app/application_setup.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Tavolin Exporter"));
   QApplication::setApplicationVersion(QStringLiteral(TAVOLIN_EXPORTER_VERSION));
-  QApplication::setOrganizationDomain(QStringLiteral("tavolin.app"));
-  QApplication::setOrganizationName(QStringLiteral("Tavolin"));
-  QApplication::setDesktopFileName(QStringLiteral("app.tavolin.Exporter"));
-  QApplication::setQuitOnLastWindowClosed(true);
+  const tavolin_design::Shape shape = tavolin_design::currentShape();  // before Qt's settings are sent away
+  tavolin_exporter::setUpApplication();
 
-  tavolin_exporter::AppDelegate delegate;  // lives for the whole run, and goes before the application does
+  tavolin_exporter::AppDelegate delegate(
+      shape);  // lives for the whole run, and goes before the application does
   QTimer::singleShot(0, &delegate, &tavolin_exporter::AppDelegate::applicationDidFinishLaunching);
   return QApplication::exec();
 }

@@ -4,6 +4,11 @@
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QShortcut>
+#include <QStyleOptionMenuItem>
+
+#include "exporter/app/edit_items.h"
 
 namespace tavolin_exporter {
 
@@ -29,35 +34,70 @@ QAction* addItem(QMenu& menu, const QString& title, const QKeySequence& shortcut
   return action;
 }
 
+// The style of the bar and its menus: the bar's keyboard mode starts with a press and release of Alt alone,
+// and the mnemonic letters are underlined only in that mode, as on other Linux desktops, whatever the
+// application's style says. The titles read as written until the keyboard asks for the menus.
+class KeyboardMenuStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+    if (hint == SH_UnderlineShortcut) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+
+  // In keyboard mode the bar holds the focus, and its current title must show it: Fusion highlights a title
+  // only while its menu is open, so the title is drawn as if it were.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element == CE_MenuBarItem && item != nullptr && item->state.testFlag(State_Selected) &&
+        widget != nullptr && widget->hasFocus()) {
+      QStyleOptionMenuItem shown(*item);
+      shown.state |= State_Sunken;
+      QProxyStyle::drawControl(element, &shown, painter, widget);
+      return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
+// The titles carry mnemonics ("&File"): Alt with the letter opens a menu, the letter alone picks an item.
 QMenu* makeAppMenu(QMenuBar& bar) {
-  QMenu* app = bar.addMenu(QStringLiteral("Tavolin Exporter"));
-  QAction* about = addItem(*app, QStringLiteral("About Tavolin Exporter"), QKeySequence(), [] {
+  QMenu* app = bar.addMenu(QStringLiteral("&Tavolin Exporter"));
+  QAction* about = addItem(*app, QStringLiteral("&About Tavolin Exporter"), QKeySequence(), [] {
     QMessageBox::about(QApplication::activeWindow(), QStringLiteral("About Tavolin Exporter"),
                        QStringLiteral("Tavolin Exporter ") + QApplication::applicationVersion());
   });
   about->setMenuRole(QAction::AboutRole);
   app->addSeparator();
-  addItem(*app, QStringLiteral("Hide Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {
+  addItem(*app, QStringLiteral("&Hide Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {
     if (QWidget* w = QApplication::activeWindow()) w->showMinimized();
   });
   app->addSeparator();
-  QAction* quit = addItem(*app, QStringLiteral("Quit Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+  QAction* quit = addItem(*app, QStringLiteral("&Quit Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_Q),
                           [] { QApplication::closeAllWindows(); });
   quit->setMenuRole(QAction::QuitRole);
   return app;
 }
 
 QMenu* makeEditMenu(QMenuBar& bar) {
-  QMenu* edit = bar.addMenu(QStringLiteral("Edit"));
-  addItem(*edit, QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z), [] { toFocusWidget("undo"); });
-  addItem(*edit, QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-          [] { toFocusWidget("redo"); });
+  QMenu* edit = bar.addMenu(QStringLiteral("&Edit"));
+  EditItems items{};
+  items.undo = addItem(*edit, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                       [] { toFocusWidget("undo"); });
+  items.redo = addItem(*edit, QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                       [] { toFocusWidget("redo"); });
   edit->addSeparator();
-  addItem(*edit, QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X), [] { toFocusWidget("cut"); });
-  addItem(*edit, QStringLiteral("Copy"), QKeySequence(Qt::CTRL | Qt::Key_C), [] { toFocusWidget("copy"); });
-  addItem(*edit, QStringLiteral("Paste"), QKeySequence(Qt::CTRL | Qt::Key_V), [] { toFocusWidget("paste"); });
-  addItem(*edit, QStringLiteral("Select all"), QKeySequence(Qt::CTRL | Qt::Key_A),
-          [] { toFocusWidget("selectAll"); });
+  items.cut = addItem(*edit, QStringLiteral("Cu&t"), QKeySequence(Qt::CTRL | Qt::Key_X),
+                      [] { toFocusWidget("cut"); });
+  items.copy = addItem(*edit, QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                       [] { toFocusWidget("copy"); });
+  items.paste = addItem(*edit, QStringLiteral("&Paste"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                        [] { toFocusWidget("paste"); });
+  items.selectAll = addItem(*edit, QStringLiteral("Select &all"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                            [] { toFocusWidget("selectAll"); });
+  enableEditItemsByFocus(*edit, items);
   return edit;
 }
 
@@ -68,8 +108,8 @@ std::unique_ptr<QMenuBar> MainMenu::make(QWidget* window) {
   const QPointer<QWidget> target(window);
   makeAppMenu(*bar);
 
-  QMenu* file = bar->addMenu(QStringLiteral("File"));
-  addItem(*file, QStringLiteral("Close"), QKeySequence(Qt::CTRL | Qt::Key_W), [target] {
+  QMenu* file = bar->addMenu(QStringLiteral("&File"));
+  addItem(*file, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_W), [target] {
     if (QWidget* w = targetWindow(target)) w->close();
   });
   makeEditMenu(*bar);
@@ -79,6 +119,17 @@ std::unique_ptr<QMenuBar> MainMenu::make(QWidget* window) {
   for (QAction* menu : bar->actions()) {
     for (QAction* item : menu->menu()->actions()) item->setShortcutContext(Qt::ApplicationShortcut);
   }
+
+  // The keyboard's ways into the bar: F10 opens the first menu, Alt alone puts the bar in keyboard mode, and
+  // Alt with a title's letter opens that menu.
+  auto* style = new KeyboardMenuStyle;
+  style->setParent(bar.get());
+  bar->setStyle(style);
+  for (QAction* menu : bar->actions()) menu->menu()->setStyle(style);
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar.get());  // owned by the bar
+  QObject::connect(f10, &QShortcut::activated, bar.get(), [menuBar = bar.get()] {
+    if (!menuBar->actions().isEmpty()) menuBar->setActiveAction(menuBar->actions().constFirst());
+  });
   return bar;
 }
 

@@ -2,7 +2,10 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <algorithm>
+#include <vector>
 
 namespace tavolin_exporter {
 
@@ -37,6 +40,31 @@ void ask(QFileDialog* dialog, PanelAnswer answer) {
   dialog->open();
 }
 
+// A title is seen only where a window manager draws one, so Qt's own dialog shows the message above its
+// contents: its grid moves down a row to make room. A native dialog (it has no layout) keeps the message as
+// its title, which is what such dialogs show at their head.
+void showMessageInside(QFileDialog& dialog, const QString& message) {
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (grid == nullptr) return;
+  struct Placed {
+    QLayoutItem* item;
+    int row, column, rowSpan, columnSpan;
+  };
+  std::vector<Placed> placed;
+  int columns = 1;
+  while (grid->count() > 0) {
+    Placed p{nullptr, 0, 0, 1, 1};
+    grid->getItemPosition(0, &p.row, &p.column, &p.rowSpan, &p.columnSpan);
+    p.item = grid->takeAt(0);
+    columns = std::max(columns, p.column + p.columnSpan);
+    placed.push_back(p);
+  }
+  for (const Placed& p : placed) grid->addItem(p.item, p.row + 1, p.column, p.rowSpan, p.columnSpan);
+  auto* label = new QLabel(message, &dialog);  // owned by the dialog
+  label->setWordWrap(true);
+  grid->addWidget(label, 0, 0, 1, columns);
+}
+
 }  // namespace
 
 void QtDialogs::chooseFolder(QWidget* window, const OpenFolderRequest& request, PanelAnswer answer) {
@@ -45,11 +73,12 @@ void QtDialogs::chooseFolder(QWidget* window, const OpenFolderRequest& request, 
   dialog->setOption(QFileDialog::ShowDirsOnly);
   dialog->setLabelText(QFileDialog::Accept, request.prompt);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  showMessageInside(*dialog, request.message);
   ask(dialog, std::move(answer));
 }
 
 void QtDialogs::chooseSaveFile(QWidget* window, const SaveFileRequest& request, PanelAnswer answer) {
-  auto* dialog = new QFileDialog(window);  // deleted on close
+  auto* dialog = new QFileDialog(window, QString(), request.startingDirectory);  // deleted on close
   dialog->setAcceptMode(QFileDialog::AcceptSave);
   dialog->setFileMode(QFileDialog::AnyFile);
   QStringList filters;

@@ -1,7 +1,8 @@
 #include "exporter/model/importer.h"
 
 #include <QDir>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPromise>
+#include <thread>
 
 #include "core/client/core_client.h"
 #include "core/client/front_end_rules.h"
@@ -32,11 +33,26 @@ bool Importer::isArcInstalled() const {
 }
 
 QFuture<ArcReadOutcome> Importer::read(const QUrl& folder) {
-  // The folder's path in plain characters: "Application Support" keeps its space, no percent escapes.
-  return QtConcurrent::run(&Importer::readOffMain, folder.toLocalFile());
+  QPromise<ArcReadOutcome> promise;
+  QFuture<ArcReadOutcome> outcome = promise.future();
+  promise.start();
+  // A thread of its own that nobody joins: the application never waits for a read at exit, so a read held
+  // up (a stalled network folder) cannot keep the process after its window has closed. The thread touches
+  // only what it owns, so nothing is destroyed under it while the process ends: the path (in plain
+  // characters: "Application Support" keeps its space, no percent escapes), the promise, and a copy of the
+  // logger that shares its sink.
+  std::thread([promise = std::move(promise), path = folder.toLocalFile(), log = exporterLog()]() mutable {
+    promise.addResult(readOffMain(path, log));
+    promise.finish();
+  }).detach();
+  return outcome;
 }
 
 ArcReadOutcome Importer::readOffMain(const QString& path) {
+  return readOffMain(path, exporterLog());
+}
+
+ArcReadOutcome Importer::readOffMain(const QString& path, const Logger& log) {
   using tavolin_client::ArcSidebarError;
   try {
     return fromCore(tavolin_client::readArcFolder(path.toStdString()));
@@ -45,19 +61,18 @@ ArcReadOutcome Importer::readOffMain(const QString& path) {
       case ArcSidebarError::Case::NoArcData:
         return ArcReadError::noData;
       case ArcSidebarError::Case::NotReadable:
-        exporterLog().log(LogLevel::defaultLevel, QStringLiteral("Arc's sidebar isn't readable: %{public}s"),
-                          {LogArgument::publicText(QString::fromStdString(error.text()))});
+        log.log(LogLevel::defaultLevel, QStringLiteral("Arc's sidebar isn't readable: %{public}s"),
+                {LogArgument::publicText(QString::fromStdString(error.text()))});
         return ArcReadError::noData;
       case ArcSidebarError::Case::UnknownForm:
-        exporterLog().log(LogLevel::defaultLevel,
-                          QStringLiteral("Arc's sidebar is in an unknown form: %{public}s"),
-                          {LogArgument::publicText(QString::fromStdString(error.text()))});
+        log.log(LogLevel::defaultLevel, QStringLiteral("Arc's sidebar is in an unknown form: %{public}s"),
+                {LogArgument::publicText(QString::fromStdString(error.text()))});
         return ArcReadError::unknownForm;
     }
   } catch (const tavolin_client::CoreInternalError&) {
     // The type's name, not its message: the message may hold anything the core saw.
-    exporterLog().log(LogLevel::error, QStringLiteral("the core failed: %{public}s"),
-                      {LogArgument::publicText(QStringLiteral("CoreInternalError"))});
+    log.log(LogLevel::error, QStringLiteral("the core failed: %{public}s"),
+            {LogArgument::publicText(QStringLiteral("CoreInternalError"))});
   }
   return ArcReadError::unknownForm;
 }

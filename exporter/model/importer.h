@@ -1,11 +1,12 @@
 #pragma once
 // The exporter's source of Arc's data, over the core library: where Arc's folder is on this machine, whether
-// Arc is installed, and reading a folder on Qt's thread pool. Constructing one is the application's first
+// Arc is installed, and reading a folder on a thread of its own. Constructing one is the application's first
 // call into the core, so the core's compatibility check runs here, before any window exists.
 
 #include <memory>
 
 #include "exporter/model/arc_source.h"
+#include "exporter/platform/log.h"
 #include "exporter/platform/workspace.h"
 
 namespace tavolin_exporter {
@@ -20,8 +21,10 @@ class Importer final : public ArcSource {
   bool isArcInstalled() const override;
   QFuture<ArcReadOutcome> read(const QUrl& folder) override;
 
-  // The blocking read and the mapping of the core's outcome, with its log lines; runs on a pool thread.
+  // The blocking read and the mapping of the core's outcome, with its log lines (to the exporter's log, or
+  // to `log`); runs on the read's thread.
   static ArcReadOutcome readOffMain(const QString& path);
+  static ArcReadOutcome readOffMain(const QString& path, const Logger& log);
 
  private:
   std::shared_ptr<Workspace> workspace_;

@@ -8,6 +8,8 @@
 #include <variant>
 
 #include "design_system/appearance.h"
+#include "design_system/focus_ring.h"
+#include "design_system/last_input.h"
 #include "design_system/text_block.h"
 #include "design_system/tokens.h"
 #include "design_system/typography.h"
@@ -74,6 +76,9 @@ MessageSection messageSection(QWidget* owner, const QString& title, TavolinButto
 ExporterView::ExporterView(ExporterModel& model, Shape shape, QWidget* parent)
     : QWidget(parent), model_(model) {
   installViewAccessibility();
+  // The view holds the focus whenever no control should: a click on it takes the focus from a control, and
+  // Tab goes on from it to the state's control.
+  setFocusPolicy(Qt::ClickFocus);
 
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(padding, padding, padding, padding);
@@ -191,6 +196,18 @@ void ExporterView::showState() {
     if (section != current) section->hide();
   }
   if (current != nullptr) current->show();
+  moveFocus(current != nullptr ? current->findChild<TavolinButton*>() : nullptr);
+}
+
+void ExporterView::moveFocus(TavolinButton* control) {
+  // Focus always goes somewhere the user can see: to the new state's control with its ring while the user
+  // works with the keyboard, and otherwise to the view itself, so that no control holds focus unseen (Space
+  // would act on it, and Tab would seem to skip it). The next Tab reaches the state's control.
+  if (control != nullptr && tavolin_design::LastInput::instance().wasKeyboard()) {
+    control->focusRing()->takeKeyboardFocus();
+  } else {
+    setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void ExporterView::showSummary() {

@@ -3,7 +3,8 @@
 // export with the one action that fits it, and a note on what is not exported. A function of the model's
 // state: every state's section is built once, and a state change sets its texts and shows only the current
 // one (hidden sections take no room, so the height follows the state). The view never changes the model: its
-// actions are signals, for the window controller to act on.
+// actions are signals, for the window controller to act on. After every state change the focus goes to the
+// state's control, ring shown, when the user's last input was the keyboard, and to the view itself otherwise.
 
 #include <QUrl>
 #include <QWidget>
@@ -17,6 +18,7 @@ class TextBlock;
 namespace tavolin_exporter {
 
 class ExporterModel;
+class TavolinButton;
 
 class ExporterView : public QWidget {
   Q_OBJECT
@@ -43,6 +45,7 @@ class ExporterView : public QWidget {
  private:
   void showState();
   void showSummary();
+  void moveFocus(TavolinButton* control);
 
   ExporterModel& model_;
   // The sections, one per state that shows one (`reading` shows none), and the texts a state sets.

@@ -19,6 +19,10 @@ QAccessibleInterface* viewAccessible(const QString&, QObject* object) {
     return new QAccessibleWidget(heading, QAccessible::Heading);
   if (auto* status = qobject_cast<SavedStatus*>(object))
     return new QAccessibleWidget(status, QAccessible::StaticText);
+  // After the heading: a heading is a text block too. Every other block (the description, the state's
+  // message, the file name, the footnote) is plain text named by what it shows.
+  if (auto* text = qobject_cast<tavolin_design::TextBlock*>(object))
+    return new QAccessibleWidget(text, QAccessible::StaticText);
   return nullptr;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What assistive technology is told about the view's own widgets, which Qt would otherwise present as unnamed
-// client areas: the mark is a picture, the heading a heading, the saved row one piece of static text. Each is
-// named by its widget's accessible name.
+// client areas: the mark is a picture, the heading a heading, the saved row and every other text block static
+// text. Each is named by its widget's accessible name (a text block's is its text).
 
 namespace tavolin_exporter {
 

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -30,9 +31,9 @@ int textWidth(const QString& text, const QFont& font) {
 }
 
 // Both controls are drawn by themselves: no style focus rectangle, no macOS focus halo, keyboard focus by Tab
-// and click like a native button, and a fixed size from the label.
+// only (a click acts without taking focus, so none is left behind unseen), and a fixed size from the label.
 void setUpControl(QAbstractButton& control) {
-  control.setFocusPolicy(Qt::StrongFocus);
+  control.setFocusPolicy(Qt::TabFocus);
   control.setAttribute(Qt::WA_MacShowFocusRect, false);
   control.setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -48,6 +49,15 @@ void handleFontChange(QWidget& control, QEvent* event) {
     control.updateGeometry();
     control.update();
   }
+}
+
+// Return and Enter act on the focused control as Space does; true when the key was one of them.
+bool clickedByKey(QAbstractButton& control, QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if ((event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) || modifiers != Qt::NoModifier)
+    return false;
+  if (!event->isAutoRepeat()) control.click();
+  return true;
 }
 
 }  // namespace
@@ -108,6 +118,10 @@ bool TavolinButton::hitButton(const QPoint& position) const {
       .contains(QPointF(position) + QPointF(0.5, 0.5));
 }
 
+void TavolinButton::keyPressEvent(QKeyEvent* event) {
+  if (!clickedByKey(*this, event)) QAbstractButton::keyPressEvent(event);
+}
+
 void TavolinButton::changeEvent(QEvent* event) {
   handleFontChange(*this, event);
   QAbstractButton::changeEvent(event);
@@ -150,6 +164,10 @@ void LinkButton::paintEvent(QPaintEvent*) {
 
 bool LinkButton::hitButton(const QPoint& position) const {
   return textRect().contains(position);
+}
+
+void LinkButton::keyPressEvent(QKeyEvent* event) {
+  if (!clickedByKey(*this, event)) QAbstractButton::keyPressEvent(event);
 }
 
 void LinkButton::changeEvent(QEvent* event) {

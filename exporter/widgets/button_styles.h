@@ -2,7 +2,8 @@
 // The exporter's two clickable controls, drawn entirely by themselves from the design tokens: a filled push
 // button (primary or secondary) and a text link. Both take the corner shape, draw their own keyboard focus
 // ring outside their bounds (never Qt's; the ring follows the focus by itself), dim to 0.8 opacity while
-// pressed (the ring excluded), and repaint when the AppearanceMonitor reports a new appearance.
+// pressed (the ring excluded), and repaint when the AppearanceMonitor reports a new appearance. Focus comes
+// by Tab only, never by a click; Space, Return and Enter act on the focused control.
 
 #include "design_system/shape.h"
 
@@ -44,6 +45,7 @@ class TavolinButton : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool hitButton(const QPoint& position) const override;  // the whole rounded outline
+  void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
@@ -72,6 +74,7 @@ class LinkButton : public QAbstractButton {
  protected:
   void paintEvent(QPaintEvent* event) override;
   bool hitButton(const QPoint& position) const override;  // the text's box only, wherever a layout puts it
+  void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:

@@ -9,12 +9,14 @@
 //   unknown-case      read_arc_folder declares an error of a case that does not exist
 //   bad-text          read_arc_folder declares UnknownForm with ill-formed UTF-8
 //   declared-home     arc_folder_in_home declares an error, which it has none of
+//   held              read_arc_folder never returns, as over a stalled network folder
 // Anything else, or unset: behaves like the real library for these two operations.
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "core/library/tavolin_core.h"
 #include "core/library/wire.h"
@@ -81,6 +83,7 @@ TavolinCoreBuffer tavolin_core_arc_folder_in_home(TavolinCoreStatus* status) {
 TavolinCoreBuffer tavolin_core_read_arc_folder(TavolinCoreBytes, TavolinCoreStatus* status) {
   *status = {TAVOLIN_CORE_SUCCESS, {nullptr, 0}};
   const std::string_view how = mode();
+  while (how == "held") std::this_thread::sleep_for(std::chrono::hours(1));
   if (how == "internal-failure") {
     status->code = TAVOLIN_CORE_INTERNAL_FAILURE;
     status->error = buffer("index out of range");

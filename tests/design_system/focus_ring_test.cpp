@@ -147,6 +147,46 @@ TEST(FocusRing, ComesBackWithTheWindowOnlyIfTheFocusCameFromTheKeyboard) {
   }
 }
 
+TEST(FocusRing, ComesBackFromTheMenuBarAsItLeft) {
+  for (const bool keyboard : {true, false}) {
+    SCOPED_TRACE(keyboard ? "keyboard focus" : "focus from code");
+    Scene scene(10);
+    scene.host->setFocus(keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    QFocusEvent out(QEvent::FocusOut, Qt::MenuBarFocusReason);
+    QApplication::sendEvent(scene.host, &out);
+    EXPECT_FALSE(scene.ring->isVisible());
+    QFocusEvent in(QEvent::FocusIn, Qt::MenuBarFocusReason);
+    QApplication::sendEvent(scene.host, &in);
+    EXPECT_EQ(scene.ring->isVisible(), keyboard);
+  }
+}
+
+TEST(FocusRing, KeyboardFocusGivenByCodeShowsNowOrWhenTheWindowIsBack) {
+  {
+    SCOPED_TRACE("active window");
+    Scene scene(10);
+    scene.ring->takeKeyboardFocus();
+    EXPECT_TRUE(scene.host->hasFocus());
+    EXPECT_TRUE(scene.ring->isVisible());
+  }
+  {
+    SCOPED_TRACE("another window active, as while a dialog closes");
+    Scene scene(10);
+    FillView dialog(Tokens::Color::raised);
+    dialog.resize(50, 50);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    scene.ring->takeKeyboardFocus();
+    EXPECT_FALSE(scene.ring->isVisible());
+    dialog.hide();
+    QApplication::setActiveWindow(&scene.window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scene.window));
+    EXPECT_TRUE(scene.host->hasFocus());
+    EXPECT_TRUE(scene.ring->isVisible());
+  }
+}
+
 TEST(FocusRing, CornerIsConcentricOrSquare) {
   struct Case {
     const char* row;

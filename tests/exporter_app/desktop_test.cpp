@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "exporter/app/services_desktop.h"
+#include "tests/exporter_app/url_catcher.h"
 #if defined(TAVOLIN_LINUX_DESKTOP)
 #include "exporter/app/freedesktop_desktop.h"
 #endif
@@ -18,24 +19,7 @@
 namespace tavolin_exporter {
 namespace {
 
-class UrlCatcher : public QObject {
-  Q_OBJECT
-
- public:
-  UrlCatcher() {
-    for (const char* scheme : {"file", "https"}) QDesktopServices::setUrlHandler(scheme, this, "open");
-  }
-  ~UrlCatcher() override {
-    for (const char* scheme : {"file", "https"}) QDesktopServices::unsetUrlHandler(scheme);
-  }
-  UrlCatcher(const UrlCatcher&) = delete;
-  UrlCatcher& operator=(const UrlCatcher&) = delete;
-
-  QList<QUrl> opened;
-
- public slots:
-  void open(const QUrl& url) { opened.append(url); }
-};
+using test_support::UrlCatcher;
 
 struct DesktopCase {
   const char* name;
@@ -71,5 +55,3 @@ TEST(Desktop, OpensAWebPageAsItIs) {
 
 }  // namespace
 }  // namespace tavolin_exporter
-
-#include "desktop_test.moc"

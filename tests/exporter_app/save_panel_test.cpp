@@ -20,13 +20,12 @@ const QList<FileType> types = {{"Tavolin export", "json"}, {"Bookmarks for other
 
 struct OpenPanel {
   OpenPanel() {
-    QtDialogs().chooseSaveFile(&window, {QStringLiteral("Arc export 2026-12-13.json"), types},
+    QtDialogs().chooseSaveFile(&window, {QStringLiteral("Arc export 2026-12-13.json"), types, folder.path()},
                                [this](std::optional<QUrl> file) {
                                  answered = true;
                                  answer = std::move(file);
                                });
     dialog = window.findChild<QFileDialog*>();
-    dialog->setDirectory(folder.path());
     dialog->setOption(QFileDialog::DontUseNativeDialog);
   }
   QLineEdit* name() const { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -19,77 +20,15 @@
 #include "core/client/core_client.h"
 #include "exporter/app/main_menu.h"
 #include "exporter/model/exporter_model.h"
-#include "tests/exporter_model/fake_source.h"
+#include "tests/exporter_app/window_harness.h"
 
 namespace tavolin_exporter {
 namespace {
 
-using test_support::FakeSource;
+using test_support::FakeDesktop;
+using test_support::FakeDialogs;
+using test_support::Harness;
 using test_support::PendingRead;
-
-class FakeDialogs final : public Dialogs {
- public:
-  void chooseFolder(QWidget* window, const OpenFolderRequest& request, PanelAnswer answer) override {
-    EXPECT_NE(window, nullptr);
-    folderRequests.push_back(request);
-    answer(folderAnswer);
-  }
-  void chooseSaveFile(QWidget* window, const SaveFileRequest& request, PanelAnswer answer) override {
-    EXPECT_NE(window, nullptr);
-    saveRequests.push_back(request);
-    answer(saveAnswer);
-  }
-  std::optional<QUrl> folderAnswer;
-  std::optional<QUrl> saveAnswer;
-  std::vector<OpenFolderRequest> folderRequests;
-  std::vector<SaveFileRequest> saveRequests;
-};
-
-class FakeDesktop final : public Desktop {
- public:
-  void revealFile(const QUrl& file) override { revealed.push_back(file); }
-  void openWebPage(const QUrl& page) override { opened.push_back(page); }
-  std::vector<QUrl> revealed;
-  std::vector<QUrl> opened;
-};
-
-struct Harness {
-  Harness()
-      : model(std::make_unique<FakeSource>(&arcInstalled, &questions, &pending),
-              std::make_unique<SaveFileWriter>(), systemClock(), [this](auto) { return date; }),
-        dialogs(std::make_shared<FakeDialogs>()),
-        desktop(std::make_shared<FakeDesktop>()),
-        controller(model, tavolin_design::Shape::rounded, dialogs, desktop) {}
-
-  // The visible control with that title, once the window has shown what the last state change put in it.
-  QAbstractButton* button(const QString& title) const {
-    QApplication::processEvents();
-    for (auto* b : controller.window()->findChildren<QAbstractButton*>()) {
-      if (b->text() == title && b->isVisible()) return b;
-    }
-    return nullptr;
-  }
-  void press(const QString& title) {
-    QAbstractButton* b = button(title);
-    ASSERT_NE(b, nullptr) << title.toStdString();
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-  }
-  void found() {
-    model.readUsualFolder();
-    PendingRead read = std::move(pending.front());
-    pending.pop_front();
-    read.complete(ArcExport{1, 2, 3, "{\"format\": \"tavolin-sidebar\"}"});
-  }
-
-  bool arcInstalled = false;
-  int questions = 0;
-  std::deque<PendingRead> pending;
-  CalendarDate date{2025, 1, 9};
-  ExporterModel model;
-  std::shared_ptr<FakeDialogs> dialogs;
-  std::shared_ptr<FakeDesktop> desktop;
-  ExporterWindowController controller;
-};
 
 TEST(WindowController, StartingDirectoryIsTheNearestExistingAncestor) {
   QTemporaryDir home;
@@ -263,15 +202,20 @@ TEST(WindowController, DesktopActionsOfTheSavedState) {
   EXPECT_EQ(h.model.state(), ExporterState(state::Saved{target})) << "desktop actions leave the model alone";
 }
 
+// A title as the menu shows it: its mnemonic marker is not drawn ("&&" would be a literal ampersand).
+QString shownTitle(QString title) {
+  return title.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+}
+
 TEST(MainMenu, StructureTitlesAndShortcuts) {
   const auto bar = MainMenu::make();
   QStringList seen;
   for (QAction* menu : bar->actions()) {
-    seen << "[" + menu->text() + "]";
+    seen << "[" + shownTitle(menu->text()) + "]";
     for (QAction* item : menu->menu()->actions()) {
       seen << (item->isSeparator()
                    ? QStringLiteral("---")
-                   : item->text() + " " + item->shortcut().toString(QKeySequence::PortableText));
+                   : shownTitle(item->text()) + " " + item->shortcut().toString(QKeySequence::PortableText));
     }
   }
   EXPECT_EQ(seen, (QStringList{"[Tavolin Exporter]", "About Tavolin Exporter ", "---",
@@ -293,7 +237,7 @@ TEST(MainMenu, StandardItemsActOnTheFocusedWidgetAndCloseClosesTheWindow) {
   const auto item = [&](const QString& title) -> QAction* {
     for (QAction* menu : bar->actions()) {
       for (QAction* action : menu->menu()->actions()) {
-        if (action->text() == title) return action;
+        if (shownTitle(action->text()) == title) return action;
       }
     }
     return nullptr;

@@ -1,4 +1,4 @@
-// The importer against real folders on disk, through the real core library and Qt's thread pool.
+// The importer against real folders on disk, through the real core library, each read on a thread of its own.
 
 #include "exporter/model/importer.h"
 

@@ -130,6 +130,7 @@ class ExporterViewTest : public QObject {
   void updatesTheSummaryWhenOnlyTheExportChanges();
   void survivesAnActionThatChangesTheStateFromItsOwnClick();
   void followsTheAppearanceWithoutRebuilding();
+  void tellsAssistiveTechnologyWhatEachElementIs_data();
   void tellsAssistiveTechnologyWhatEachElementIs();
   void looksUpOnlyTheFixedTexts_data();
   void looksUpOnlyTheFixedTexts();
@@ -419,32 +420,55 @@ void ExporterViewTest::followsTheAppearanceWithoutRebuilding() {
   QVERIFY(containsColour(dark, headingRect, QColor(232, 238, 242)));
 }
 
+void ExporterViewTest::tellsAssistiveTechnologyWhatEachElementIs_data() {
+  QTest::addColumn<Target>("target");
+  QTest::addColumn<QStringList>("elements");
+  const QStringList head{"picture Tavolin", "heading " + title, "text " + description};
+  const QString foot = "text " + footnote;
+  QTest::newRow("reading") << Target::reading << head + QStringList{foot};
+  QTest::newRow("found") << Target::found
+                         << head + QStringList{"text " + summary, "button " + saveTitle, foot};
+  QTest::newRow("saveFailed") << Target::saveFailed
+                              << head + QStringList{"text Couldn’t save the file: {reason}",
+                                                    "button " + saveTitle, foot};
+  QTest::newRow("noArcData") << Target::arcMissing
+                             << head +
+                                    QStringList{"text Arc isn’t on this Mac.", "button " + chooseTitle, foot};
+  QTest::newRow("unknownForm") << Target::unknownForm
+                               << head + QStringList{"text " + unknownMessage, "button " + chooseTitle, foot};
+  // The status row is one element: its dot is no element of its own.
+  QTest::newRow("saved") << Target::saved
+                         << head + QStringList{"text Saved", "text " + savedName, "button Show in Finder",
+                                               "button " + waitlist, foot};
+}
+
 void ExporterViewTest::tellsAssistiveTechnologyWhatEachElementIs() {
+  QFETCH(Target, target);
+  QFETCH(QStringList, elements);
   ViewRig viewRig;
-  viewRig.bring(Target::saved);
+  viewRig.bring(target);
   show(viewRig);
-  QStringList roles;
+  QStringList seen;
   for (const rig::Shown& element : rig::shownElements(viewRig.view())) {
     switch (element.role) {
       case QAccessible::Graphic:
-        roles.append("picture " + element.name);
+        seen.append("picture " + element.name);
         break;
       case QAccessible::Heading:
-        roles.append("heading " + element.name);
+        seen.append("heading " + element.name);
         break;
       case QAccessible::StaticText:
-        roles.append("text " + element.name);
+        seen.append("text " + element.name);
         break;
       case QAccessible::PushButton:
-        roles.append("button " + element.name);
+        seen.append("button " + element.name);
         break;
       default:
-        break;  // the plain text blocks are read by name
+        seen.append("unnamed role " + QString::number(element.role) + " " + element.name);
+        break;
     }
   }
-  // The status row is one element: its dot is no element of its own.
-  QCOMPARE(roles, (QStringList{"picture Tavolin", "heading Export from Arc", "text Saved",
-                               "button Show in Finder", "button " + waitlist}));
+  QCOMPARE(seen, filledIn(elements, viewRig));
 }
 
 void ExporterViewTest::looksUpOnlyTheFixedTexts_data() {

@@ -230,18 +230,51 @@ TEST(TavolinButton, KeyboardFocusDrawsTheRingOutsideWithoutMovingAnything) {
   }
 }
 
-TEST(StyledControls, AClickFocusesWithoutARing) {
+// A click acts without taking the focus, so no control is ever left holding focus that shows no ring.
+TEST(StyledControls, AClickActsWithoutTakingTheFocus) {
   for (const bool link : {false, true}) {
     SCOPED_TRACE(link ? "link" : "button");
     QAbstractButton* button = link ? static_cast<QAbstractButton*>(new LinkButton(label, Shape::rounded))
                                    : new TavolinButton(label, Kind::primary, Shape::rounded);
     Window window(button);
-    const QImage before = grabImage(window.window);
+    QWidget* before = QApplication::focusWidget();
+    ASSERT_NE(before, nullptr);
+    const QImage unclicked = grabImage(window.window);
     QSignalSpy clicked(button, &QAbstractButton::clicked);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(20, 9));
     ASSERT_EQ(clicked.count(), 1);
-    ASSERT_TRUE(button->hasFocus());
-    EXPECT_EQ(grabImage(window.window), before);
+    EXPECT_FALSE(button->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(grabImage(window.window), unclicked);
+  }
+}
+
+TEST(StyledControls, ReturnEnterAndSpaceActOnTheFocusedControl) {
+  struct Key {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int clicks;
+  };
+  const Key keys[] = {
+      {"Return", Qt::Key_Return, Qt::NoModifier, 1},
+      {"Enter on the keypad", Qt::Key_Enter, Qt::KeypadModifier, 1},
+      {"Space", Qt::Key_Space, Qt::NoModifier, 1},
+      {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, 0},
+      {"Shift+Enter", Qt::Key_Enter, Qt::ShiftModifier, 0},
+  };
+  for (const bool link : {false, true}) {
+    for (const Key& key : keys) {
+      SCOPED_TRACE(std::string(link ? "link, " : "button, ") + key.name);
+      QAbstractButton* button = link ? static_cast<QAbstractButton*>(new LinkButton(label, Shape::rounded))
+                                     : new TavolinButton(label, Kind::secondary, Shape::rounded);
+      Window window(button);
+      QTest::keyClick(&window.window, Qt::Key_Tab);
+      ASSERT_TRUE(button->hasFocus());
+      QSignalSpy clicked(button, &QAbstractButton::clicked);
+      QTest::keyClick(button, key.key, key.modifiers);
+      EXPECT_EQ(clicked.count(), key.clicks);
+    }
   }
 }
 

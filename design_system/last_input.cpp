@@ -1,0 +1,38 @@
+#include "design_system/last_input.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+
+namespace tavolin_design {
+
+LastInput& LastInput::instance() {
+  // Owned by the application object, so it goes with it; a later application gets a watcher of its own.
+  static QPointer<LastInput> watcher;
+  if (!watcher) watcher = new LastInput(QCoreApplication::instance());
+  return *watcher;
+}
+
+LastInput::LastInput(QObject* parent) : QObject(parent) {
+  if (parent) parent->installEventFilter(this);
+}
+
+bool LastInput::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:  // a key press that a shortcut may take before any widget sees it
+      keyboard_ = true;
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+      keyboard_ = false;
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tavolin_design

@@ -1,0 +1,297 @@
+// The window as a keyboard user meets it: where the focus goes after each state change and that its ring
+// shows, the menu bar reached by F10, Alt and the titles' letters, and Edit items enabled only when the
+// focused widget can act.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "design_system/focus_ring.h"
+#include "exporter/app/main_menu.h"
+#include "exporter/view/exporter_view.h"
+#include "exporter/widgets/button_styles.h"
+#include "tests/exporter_app/window_harness.h"
+#include "tests/exporter_platform/qt_printers.h"
+
+namespace tavolin_exporter {
+namespace {
+
+using test_support::Harness;
+
+const QString saveTitle = QStringLiteral("Save to a file…");
+const QString chooseTitle = QStringLiteral("Choose Arc’s folder…");
+const QString revealTitle = QStringLiteral("Show in Finder");
+
+void showActive(Harness& h) {
+  QWidget* window = h.controller.window();
+  window->show();
+  QApplication::setActiveWindow(window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+tavolin_design::FocusRing* ringOf(QAbstractButton* control) {
+  if (auto* button = qobject_cast<TavolinButton*>(control)) return button->focusRing();
+  if (auto* link = qobject_cast<LinkButton*>(control)) return link->focusRing();
+  return nullptr;
+}
+
+// Where the focus is, as a person would tell it: "<title> with ring", "<title> without ring" (focus the user
+// cannot see), or "the window" when no control holds it.
+QString focusSeen() {
+  QApplication::processEvents();
+  auto* control = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+  if (control == nullptr) return QStringLiteral("the window");
+  tavolin_design::FocusRing* ring = ringOf(control);
+  const bool shown = ring != nullptr && ring->isOn() && ring->isVisible();
+  return control->text() + (shown ? QStringLiteral(" with ring") : QStringLiteral(" without ring"));
+}
+
+TEST(Focus, FollowsEachStateChangeAndShowsItsRingWhenTheKeyboardWasUsed) {
+  QTemporaryDir dir;
+  const QUrl target = QUrl::fromLocalFile(dir.filePath("Arc export.json"));
+  struct Row {
+    const char* name;
+    bool keyboard;
+    QString afterSave;
+    QString afterTab;
+  };
+  const Row rows[] = {
+      {"saved from the keyboard", true, revealTitle + " with ring", "Join Tavolin’s waitlist with ring"},
+      {"saved with the mouse", false, "the window", revealTitle + " with ring"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Harness h;
+    showActive(h);
+    // The user clicks into the window first: a state change then focuses no control.
+    QTest::mouseClick(h.controller.window()->findChild<ExporterView*>(), Qt::LeftButton, {}, QPoint(5, 5));
+    h.found();
+    EXPECT_EQ(focusSeen(), "the window");
+    h.dialogs->saveAnswer = target;
+    if (row.keyboard) {
+      QTest::keyClick(h.controller.window(), Qt::Key_Tab);
+      ASSERT_EQ(focusSeen(), saveTitle + " with ring");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    } else {
+      h.press(saveTitle);
+    }
+    ASSERT_EQ(h.model.state(), ExporterState(state::Saved{target}));
+    EXPECT_EQ(focusSeen(), row.afterSave);
+    QTest::keyClick(h.controller.window(), Qt::Key_Tab);
+    EXPECT_EQ(focusSeen(), row.afterTab);
+  }
+}
+
+TEST(Focus, ReachesTheControlOfAStateThatArrivesAfterAKeyboardChoice) {
+  Harness h;
+  showActive(h);
+  h.model.readUsualFolder();
+  h.completeRead(ArcReadError::noData);
+  QTest::keyClick(h.controller.window(), Qt::Key_Tab);
+  ASSERT_EQ(focusSeen(), chooseTitle + " with ring");
+  h.dialogs->folderAnswer = QUrl::fromLocalFile(QStringLiteral("/chosen/Arc copy/"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(h.model.state(), ExporterState(state::Reading{}));
+  EXPECT_EQ(focusSeen(), "the window") << "reading has no control";
+  h.completeRead(ArcExport{1, 2, 3, "{}"});
+  EXPECT_EQ(focusSeen(), saveTitle + " with ring");
+  // Return acts on the focused button as Space does.
+  h.dialogs->saveAnswer = std::nullopt;
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(h.dialogs->saveRequests.size(), 1u);
+}
+
+TEST(Focus, AClickOnTheWindowTakesItFromAControl) {
+  Harness h;
+  showActive(h);
+  h.found();
+  QTest::keyClick(h.controller.window(), Qt::Key_Tab);
+  ASSERT_EQ(focusSeen(), saveTitle + " with ring");
+  auto* view = h.controller.window()->findChild<ExporterView*>();
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(focusSeen(), "the window");
+  QTest::keyClick(h.controller.window(), Qt::Key_Tab);
+  EXPECT_EQ(focusSeen(), saveTitle + " with ring");
+}
+
+TEST(Focus, ComesBackFromTheMenuBarWithItsRing) {
+  Harness h(MainMenu::make().release());
+  showActive(h);
+  h.found();
+  QTest::keyClick(h.controller.window(), Qt::Key_Tab);
+  ASSERT_EQ(focusSeen(), saveTitle + " with ring");
+  auto* bar = h.controller.window()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  const QPoint titleCorner = bar->actionGeometry(bar->actions().constFirst()).topLeft() + QPoint(3, 3);
+  QTest::keyClick(h.controller.window(), Qt::Key_Alt, Qt::AltModifier);
+  ASSERT_NE(bar->activeAction(), nullptr) << "Alt alone puts the menu bar in keyboard mode";
+  // The bar holds the focus now, and shows where it is: its first title is highlighted.
+  EXPECT_EQ(bar->grab().toImage().pixelColor(titleCorner), bar->palette().color(QPalette::Highlight));
+  QTest::keyClick(bar, Qt::Key_Escape);
+  EXPECT_EQ(bar->activeAction(), nullptr);
+  EXPECT_EQ(focusSeen(), saveTitle + " with ring");
+}
+
+// The menu that is open now, by its title as shown.
+QString openMenu() {
+  QApplication::processEvents();
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  return menu == nullptr ? QStringLiteral("none") : menu->title().remove(u'&');
+}
+
+// Escape, as often as it takes to leave the menus and the bar's keyboard mode.
+void closeMenus(QMenuBar& bar) {
+  for (int presses = 0; presses < 4 && (QApplication::activePopupWidget() || bar.activeAction()); ++presses) {
+    QWidget* popup = QApplication::activePopupWidget();
+    QTest::keyClick(popup != nullptr ? popup : &bar, Qt::Key_Escape);
+  }
+  ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+  ASSERT_EQ(bar.activeAction(), nullptr);
+}
+
+TEST(MainMenu, TheKeyboardOpensEveryMenu) {
+  Harness h(MainMenu::make().release());
+  showActive(h);
+  QWidget* window = h.controller.window();
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+
+  QTest::keyClick(window, Qt::Key_F10);
+  EXPECT_EQ(openMenu(), "Tavolin Exporter");
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+  EXPECT_EQ(openMenu(), "File") << "arrows move along the bar";
+  closeMenus(*bar);
+
+  struct Row {
+    Qt::Key letter;
+    const char* menu;
+  };
+  for (const Row& row :
+       {Row{Qt::Key_T, "Tavolin Exporter"}, Row{Qt::Key_F, "File"}, Row{Qt::Key_E, "Edit"}}) {
+    SCOPED_TRACE(row.menu);
+    QTest::keyClick(window, row.letter, Qt::AltModifier);
+    EXPECT_EQ(openMenu(), row.menu);
+    closeMenus(*bar);
+  }
+
+  QTest::keyClick(window, Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_EQ(bar->activeAction(), bar->actions().constFirst());
+  QTest::keyClick(bar, Qt::Key_Down);
+  EXPECT_EQ(openMenu(), "Tavolin Exporter") << "Alt, then Down opens the first menu";
+  closeMenus(*bar);
+}
+
+TEST(MainMenu, AboutIsReachedFromTheKeyboard) {
+  Harness h(MainMenu::make().release());
+  showActive(h);
+  QWidget* window = h.controller.window();
+  QString shownTitle;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shownTitle = box->windowTitle();
+      box->accept();
+    }
+  });
+  closer.start(20);
+  QTest::keyClick(window, Qt::Key_T, Qt::AltModifier);
+  ASSERT_EQ(openMenu(), "Tavolin Exporter");
+  QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);  // the item's letter
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shownTitle.isEmpty(); }, 5000));
+  EXPECT_EQ(shownTitle, "About Tavolin Exporter");
+}
+
+TEST(MainMenu, MnemonicsAreOneLetterOfEachTitleAndUniqueWithinEachMenu) {
+  const auto bar = MainMenu::make();
+  QStringList menuLetters;
+  for (QAction* menu : bar->actions()) {
+    menuLetters << QKeySequence::mnemonic(menu->text()).toString(QKeySequence::PortableText);
+    QStringList itemLetters;
+    for (QAction* item : menu->menu()->actions()) {
+      if (item->isSeparator()) continue;
+      const QString letter = QKeySequence::mnemonic(item->text()).toString(QKeySequence::PortableText);
+      EXPECT_FALSE(letter.isEmpty()) << item->text().toStdString();
+      EXPECT_FALSE(itemLetters.contains(letter)) << item->text().toStdString();
+      itemLetters << letter;
+    }
+  }
+  EXPECT_EQ(menuLetters, (QStringList{"Alt+T", "Alt+F", "Alt+E"}));
+}
+
+// Which Edit items are enabled, in menu order.
+QString enabledEditItems(QMenuBar& bar) {
+  QStringList enabled;
+  for (QAction* item : bar.actions().constLast()->menu()->actions()) {
+    if (!item->isSeparator() && item->isEnabled()) enabled << item->text().remove(u'&');
+  }
+  return enabled.join(u", ");
+}
+
+TEST(MainMenu, EditItemsAreEnabledOnlyWhenTheFocusedWidgetCanAct) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* field = new QLineEdit(&window);
+  auto* readOnly = new QLineEdit(QStringLiteral("fixed"), &window);
+  readOnly->setReadOnly(true);
+  auto* password = new QLineEdit(QStringLiteral("secret"), &window);
+  password->setEchoMode(QLineEdit::Password);
+  auto* button = new QPushButton(QStringLiteral("Button"), &window);
+  for (QWidget* w : std::initializer_list<QWidget*>{field, readOnly, password, button}) layout->addWidget(w);
+  const auto bar = MainMenu::make(&window);
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  struct Row {
+    const char* name;
+    std::function<void()> step;
+    QString enabled;
+  };
+  const Row rows[] = {
+      {"a button", [&] { button->setFocus(); }, ""},
+      {"an empty field, nothing to paste",
+       [&] {
+         QGuiApplication::clipboard()->clear();
+         field->setFocus();
+       },
+       ""},
+      {"something to paste", [&] { QGuiApplication::clipboard()->setText(QStringLiteral("pasted")); },
+       "Paste"},
+      {"text typed", [&] { QTest::keyClicks(field, QStringLiteral("abc")); }, "Undo, Paste, Select all"},
+      {"all selected", [&] { field->selectAll(); }, "Undo, Cut, Copy, Paste, Select all"},
+      {"undone", [&] { field->undo(); }, "Redo, Paste"},
+      {"read-only with a selection",
+       [&] {
+         readOnly->setFocus();
+         readOnly->selectAll();
+       },
+       "Copy, Select all"},
+      {"a password with a selection",
+       [&] {
+         password->setFocus();
+         password->selectAll();
+       },
+       "Paste, Select all"},
+      {"back to the button", [&] { button->setFocus(); }, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.step();
+    QApplication::processEvents();
+    EXPECT_EQ(enabledEditItems(*bar), row.enabled);
+  }
+}
+
+}  // namespace
+}  // namespace tavolin_exporter

@@ -1,0 +1,116 @@
+// The application as tavolin-exporter runs it (the same set-up, delegate, window, panels and menu), driven
+// from inside for the run tests:
+//   exporter_run_probe panels FIXTURE   opens, uses and cancels the open panel and the save panel, then quits
+//                                       through the menu's Quit item
+//   exporter_run_probe held-read FOLDER reads FOLDER (over a core whose reads never return), then closes the
+//                                       window while the read is held up
+// It prints each step it reaches, so the test can tell where a run stopped.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <variant>
+
+#include "design_system/shape.h"
+#include "exporter/app/app_delegate.h"
+#include "exporter/app/application_setup.h"
+
+namespace {
+
+using tavolin_exporter::AppDelegate;
+
+void step(const char* what) {
+  std::printf("%s\n", what);
+  std::fflush(stdout);
+}
+
+[[noreturn]] void fail(const char* what) {
+  std::printf("failed: %s\n", what);
+  std::fflush(stdout);
+  std::_Exit(3);
+}
+
+QAbstractButton* shownButton(QWidget& window, const QString& title) {
+  for (auto* button : window.findChildren<QAbstractButton*>()) {
+    if (button->text() == title && button->isVisible()) return button;
+  }
+  return nullptr;
+}
+
+void waitForState(tavolin_exporter::ExporterModel& model) {
+  if (!QTest::qWaitFor(
+          [&] { return !std::holds_alternative<tavolin_exporter::state::Reading>(model.state()); }, 30000))
+    fail("a read never ended");
+}
+
+// Presses the button, uses the panel it opens as a person would (another folder, a name typed), cancels it.
+void useAndCancelPanel(QWidget& window, const QString& title) {
+  QAbstractButton* button = shownButton(window, title);
+  if (button == nullptr) fail("no button");
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  QFileDialog* dialog = nullptr;
+  if (!QTest::qWaitFor([&] {
+        dialog = window.findChild<QFileDialog*>();
+        return dialog != nullptr && dialog->isVisible();
+      }))
+    fail("no panel");
+  dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::HomeLocation));
+  dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    QTest::keyClicks(name, QStringLiteral("typed"));
+  QTest::qWait(200);  // the dialog's folder model reads the folder
+  dialog->reject();
+  if (!QTest::qWaitFor([&] { return window.findChild<QFileDialog*>() == nullptr; })) fail("panel stays");
+}
+
+void runPanels(AppDelegate& app, const QString& fixture) {
+  QWidget& window = *app.window()->window();
+  tavolin_exporter::ExporterModel& model = *app.model();
+  app.model()->read(QUrl::fromLocalFile(QStringLiteral("/nonexistent-for-the-probe/")));
+  waitForState(model);
+  useAndCancelPanel(window, QStringLiteral("Choose Arc’s folder…"));
+  step("open panel cancelled");
+  model.read(QUrl::fromLocalFile(fixture + QLatin1Char('/')));
+  waitForState(model);
+  useAndCancelPanel(window, QStringLiteral("Save to a file…"));
+  step("save panel cancelled");
+  for (QAction* menu : window.findChild<QMenuBar*>()->actions()) {
+    for (QAction* item : menu->menu()->actions()) {
+      if (item->text().remove(u'&') == QStringLiteral("Quit Tavolin Exporter")) item->trigger();
+    }
+  }
+}
+
+void runHeldRead(AppDelegate& app, const QString& folder) {
+  app.model()->read(QUrl::fromLocalFile(folder + QLatin1Char('/')));
+  QTest::qWait(300);  // the read reaches the core and waits there
+  step("closing the window");
+  app.window()->window()->close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  const tavolin_design::Shape shape = tavolin_design::currentShape();
+  tavolin_exporter::setUpApplication();
+  if (argc != 3) return 2;
+  const QString mode = QString::fromLocal8Bit(argv[1]);
+  const QString path = QString::fromLocal8Bit(argv[2]);
+
+  AppDelegate delegate(shape);
+  QTimer::singleShot(0, &delegate, [&] {
+    delegate.applicationDidFinishLaunching();
+    if (mode == QStringLiteral("panels")) runPanels(delegate, path);
+    if (mode == QStringLiteral("held-read")) runHeldRead(delegate, path);
+  });
+  const int result = QApplication::exec();
+  step("event loop ended");
+  return result;
+}

@@ -1,0 +1,91 @@
+// Whole runs of the application in a process of its own: nothing is written under the home folder by a run
+// that uses both panels, and the process ends when its window closes even while a read is held up.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "tests/exporter_platform/qt_printers.h"
+
+namespace tavolin_exporter {
+namespace {
+
+QStringList everythingUnder(const QString& folder) {
+  QStringList found;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) found << QDir(folder).relativeFilePath(it.next());
+  found.sort();
+  return found;
+}
+
+// The probe under a home folder of the test's own, with every XDG folder inside it, over the core library in
+// `coreDir`.
+QProcessEnvironment homeAt(const QString& home, const QString& runtime, const char* coreDir) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("LD_LIBRARY_PATH", QString::fromLocal8Bit(coreDir));
+  environment.insert("HOME", home);
+  environment.insert("XDG_CONFIG_HOME", home + "/.config");
+  environment.insert("XDG_CACHE_HOME", home + "/.cache");
+  environment.insert("XDG_DATA_HOME", home + "/.local/share");
+  environment.insert("XDG_STATE_HOME", home + "/.local/state");
+  environment.insert("XDG_RUNTIME_DIR", runtime);
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  return environment;
+}
+
+TEST(Run, UsingBothPanelsAndQuittingLeavesTheHomeFolderAsItWas) {
+  QTemporaryDir home;
+  QTemporaryDir runtime;
+  ASSERT_TRUE(QDir(home.path()).mkpath("Documents"));
+  QFile::setPermissions(runtime.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QStringList before = everythingUnder(home.path());
+
+  QProcess probe;
+  probe.setProcessEnvironment(homeAt(home.path(), runtime.path(), TAVOLIN_REAL_CORE_DIR));
+  probe.start(QStringLiteral(TAVOLIN_RUN_PROBE),
+              {QStringLiteral("panels"), QStringLiteral(TAVOLIN_FIXTURES "/arc-multi-profile")});
+  const bool ended = probe.waitForFinished(60000);
+  if (!ended) probe.kill();
+  const QString said = QString::fromUtf8(probe.readAllStandardOutput());
+  ASSERT_TRUE(ended) << said.toStdString();
+  EXPECT_EQ(probe.exitCode(), 0) << said.toStdString() << probe.readAllStandardError().toStdString();
+  EXPECT_EQ(said, "open panel cancelled\nsave panel cancelled\nevent loop ended\n");
+  EXPECT_EQ(everythingUnder(home.path()), before);
+}
+
+TEST(Run, ClosingTheWindowEndsTheProcessWhileAReadIsHeldUp) {
+  QTemporaryDir home;
+  QTemporaryDir runtime;
+  QFile::setPermissions(runtime.path(),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const QStringList before = everythingUnder(home.path());
+
+  QProcess probe;
+  // A core whose read never returns, as over a stalled network folder (a FIFO would not do: the core opens
+  // the sidebar file without waiting for a writer).
+  QProcessEnvironment environment = homeAt(home.path(), runtime.path(), TAVOLIN_FAKE_CORE_DIR);
+  environment.insert("TAVOLIN_FAKE_CORE", "held");
+  probe.setProcessEnvironment(environment);
+  probe.start(QStringLiteral(TAVOLIN_RUN_PROBE), {QStringLiteral("held-read"), home.path()});
+  // Generous: the run itself takes a fraction of a second; a process that waits for the read never ends.
+  const bool ended = probe.waitForFinished(30000);
+  if (!ended) {
+    probe.kill();
+    probe.waitForFinished();
+  }
+  const QString said = QString::fromUtf8(probe.readAllStandardOutput());
+  ASSERT_TRUE(ended) << "still running after its window closed; it said: " << said.toStdString();
+  EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+  EXPECT_EQ(said, "closing the window\nevent loop ended\n");
+  EXPECT_EQ(everythingUnder(home.path()), before) << "nothing is written at the end";
+}
+
+}  // namespace
+}  // namespace tavolin_exporter
