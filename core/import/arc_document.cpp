@@ -156,33 +156,72 @@ bool item(Context& c, ArcItem& out) {
   return true;
 }
 
-bool custom_info(Context& c, CustomInfo& out) {
+// The text of the member when it is a non-empty string.
+std::string_view non_empty_text(const Value& object, std::string_view key) {
+  const Value* member = object.find(key);
+  const auto* text = member == nullptr ? nullptr : member->get_if<std::string_view>();
+  return text == nullptr ? std::string_view() : *text;
+}
+
+bool custom_info(Context& c, std::string_view& emoji) {
   Members members;
   return c.reader.object([&](std::string_view name) {
-    if (name == "iconType") return value_member(c, members, 1, out.icon_type);
-    return c.reader.skip();
+    if (name != "iconType") return c.reader.skip();
+    std::optional<Value> icon;
+    if (!value_member(c, members, 1, icon)) return false;
+    if (icon) {
+      emoji = non_empty_text(*icon, "emoji_v2");
+      if (emoji.empty()) emoji = non_empty_text(*icon, "emoji");
+    }
+    return true;
   });
 }
 
-bool space(Context& c, ArcSpace& out) {
-  Members members;
-  return c.reader.object([&](std::string_view name) {
-    if (name == "title") return string_member(c, members, 1, out.title);
-    if (name == "containerIDs") return strings_member(c, members, 2, out.container_ids);
-    if (name == "customInfo") {
-      return optional_member(c, members, 4, out.custom_info,
-                             [&](CustomInfo& info) { return custom_info(c, info); });
+// containerIDs: label/id pairs, of which only the first "pinned" label's id is kept.
+bool pinned_container(Context& c, std::optional<std::string_view>& pinned) {
+  std::size_t index = 0;
+  bool pinned_label = false;
+  return c.reader.array([&] {
+    std::string_view text;
+    if (!c.reader.string(text)) return false;
+    if (index++ % 2 == 0) {
+      pinned_label = text == "pinned";
+    } else if (pinned_label && !pinned) {
+      pinned = text;
     }
-    if (name == "profile") return value_member(c, members, 8, out.profile);
+    return true;
+  });
+}
+
+bool space(Context& c, ArcSpace& out, profiles::ProfileNumbers& profiles) {
+  Members members;
+  std::optional<std::string_view> title;
+  std::optional<Value> profile;
+  const bool ok = c.reader.object([&](std::string_view name) {
+    if (name == "title") return string_member(c, members, 1, title);
+    if (name == "containerIDs") {
+      if (!members.first(c.reader, 2)) return false;
+      return c.reader.null() || pinned_container(c, out.pinned_container);
+    }
+    if (name == "customInfo") {
+      if (!members.first(c.reader, 4)) return false;
+      return c.reader.null() || custom_info(c, out.emoji);
+    }
+    if (name == "profile") return value_member(c, members, 8, profile);
     return c.reader.skip();
   });
+  if (!ok) return false;
+  if (title) out.title = *title;
+  if (c.keep) out.profile = profiles.number(profile);
+  return true;
 }
 
 bool container(Context& c, Container& out) {
   Members members;
   return c.reader.object([&](std::string_view name) {
     if (name == "spaces") {
-      return records_member<ArcSpace>(c, members, 1, out.spaces, [&](ArcSpace& s) { return space(c, s); });
+      return records_member<ArcSpace>(c, members, 1, out.spaces,
+                                      [&](ArcSpace& s) { return space(c, s, out.profile_numbers); });
     }
     if (name == "items") {
       return records_member<ArcItem>(c, members, 2, out.items, [&](ArcItem& i) { return item(c, i); });

@@ -18,6 +18,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/import/profile_numbers.h"
 #include "core/json/failure.h"
 #include "core/json/value.h"
 #include "core/support/result.h"
@@ -44,15 +45,15 @@ struct ArcItem {
   const ItemData* data = nullptr;  // in the arena; null when absent
 };
 
-struct CustomInfo {
-  std::optional<json::Value> icon_type;
-};
-
+// A space keeps only what the conversion uses, worked out as it is read: an empty space costs one record, and
+// there can be millions of those in a file under the size limit.
 struct ArcSpace {
-  std::optional<std::string_view> title;
-  std::optional<Strings> container_ids;
-  std::optional<CustomInfo> custom_info;
-  std::optional<json::Value> profile;
+  std::string_view title;  // empty when absent
+  // The partner of the first "pinned" label among the label/id pairs of containerIDs.
+  std::optional<std::string_view> pinned_container;
+  // customInfo.iconType's "emoji_v2", else its "emoji", when either is a non-empty text; else empty.
+  std::string_view emoji;
+  std::uint32_t profile = 0;  // numbered as the container's spaces are read, in their order
 };
 
 // The records written in place among the elements of `spaces` or `items`, in order; the bare ids beside them
@@ -62,6 +63,8 @@ using Records = std::deque<T>;
 
 struct Container {
   std::optional<Records<ArcSpace>> spaces;
+  // The profiles of `spaces`, numbered in order; the favourites' profiles are numbered after them.
+  profiles::ProfileNumbers profile_numbers;
   std::optional<Records<ArcItem>> items;
   std::optional<json::Value> top_apps_container_ids;
 };

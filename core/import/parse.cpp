@@ -44,33 +44,14 @@ Result<Document, ArcError> read_views(std::string_view bytes, std::pmr::memory_r
   return Document{std::move(head).value(), std::move(root).value()};
 }
 
-const Container* sidebar_container(const Root& root) {
+Container* sidebar_container(Root& root) {
   if (!root.sidebar || !root.sidebar->container) return nullptr;
   return &*root.sidebar->container;
 }
 
-// The pinned section's container id: the partner of the first "pinned" label among the label/id pairs.
-std::optional<std::string_view> pinned_container(const ArcSpace& space) {
-  if (!space.container_ids) return std::nullopt;
-  const Strings ids = *space.container_ids;
-  for (std::size_t i = 0; i + 1 < ids.size(); i += 2) {
-    if (ids[i] == "pinned") return ids[i + 1];
-  }
-  return std::nullopt;
-}
-
-std::optional<std::string> non_empty_string(const json::Value* value) {
-  if (value == nullptr) return std::nullopt;
-  const auto* text = value->get_if<std::string_view>();
-  if (text == nullptr || text->empty()) return std::nullopt;
-  return std::string(*text);
-}
-
-std::optional<std::string> emoji(const ArcSpace& space) {
-  if (!space.custom_info || !space.custom_info->icon_type) return std::nullopt;
-  const json::Value& icon = *space.custom_info->icon_type;
-  if (auto modern = non_empty_string(icon.find("emoji_v2"))) return modern;
-  return non_empty_string(icon.find("emoji"));
+std::optional<std::string> given(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  return std::string(text);
 }
 
 // A favorites root: the profile it belongs to and the id of its container item.
@@ -132,18 +113,15 @@ Result<Parsed, ArcError> parse(std::string_view bytes) {
   std::pmr::monotonic_buffer_resource arena;
   auto views = read_views(bytes, arena);
   if (!views) return std::move(views).error();
-  const Container* container = sidebar_container(views.value().root);
+  Container* container = sidebar_container(views.value().root);
   if (container == nullptr) return ArcError{"no sidebar container"};
 
   const Records<ArcSpace>& arc_spaces = *container->spaces;
   auto roots = favorite_roots(container->top_apps_container_ids);
   if (!roots) return std::move(roots).error();
 
-  // Spaces first, then roots: the numbers depend on this order.
-  profiles::ProfileNumbers profiles;
-  std::vector<std::uint32_t> space_profiles;
-  space_profiles.reserve(arc_spaces.size());
-  for (const ArcSpace& space : arc_spaces) space_profiles.push_back(profiles.number(space.profile));
+  // The spaces' profiles were numbered as they were read; the roots' come after them.
+  profiles::ProfileNumbers& profiles = container->profile_numbers;
   std::vector<std::uint32_t> root_profiles;
   root_profiles.reserve(roots.value().size());
   for (const FavoriteRoot& root : roots.value()) root_profiles.push_back(profiles.number(*root.profile));
@@ -151,13 +129,12 @@ Result<Parsed, ArcError> parse(std::string_view bytes) {
   Walk walk(*container->items);
   std::vector<file::Space> spaces;
   spaces.reserve(arc_spaces.size());
-  for (std::size_t i = 0; i < arc_spaces.size(); ++i) {
-    const ArcSpace& arc_space = arc_spaces[i];
+  for (const ArcSpace& arc_space : arc_spaces) {
     file::Space space;
-    if (const auto pinned = pinned_container(arc_space)) space.pinned = walk.section(*pinned);
-    if (arc_space.title && !arc_space.title->empty()) space.name = std::string(*arc_space.title);
-    space.emoji = emoji(arc_space);
-    space.profile = space_profiles[i];
+    if (arc_space.pinned_container) space.pinned = walk.section(*arc_space.pinned_container);
+    space.name = given(arc_space.title);
+    space.emoji = given(arc_space.emoji);
+    space.profile = arc_space.profile;
     spaces.push_back(std::move(space));
   }
   std::vector<file::FavoriteGroup> groups = favorite_groups(roots.value(), root_profiles, walk);

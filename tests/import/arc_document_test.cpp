@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory_resource>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "core/import/arc_document.h"
 #include "core/import/arc_error.h"
@@ -286,7 +289,59 @@ TEST(ArcDocumentRoot, RecordsInPlaceKeepTheirOrderAndBareIdsAreDropped) {
   const auto& spaces = root.value().sidebar.value().container.value().spaces.value();
   ASSERT_EQ(spaces.size(), 2U);
   EXPECT_EQ(spaces[0].title, "A");
-  EXPECT_FALSE(spaces[1].title.has_value());
+  EXPECT_TRUE(spaces[1].title.empty());
+}
+
+// A space keeps only what the conversion uses, worked out while it is read.
+TEST(ArcDocumentRoot, SpacesKeepThePinnedIdTheEmojiAndTheProfileNumber) {
+  struct SpaceRow {
+    const char* name;
+    const char* space;
+    std::optional<std::string_view> pinned;
+    std::string_view emoji;
+  };
+  const SpaceRow rows[] = {
+      {"no members", R"({})", std::nullopt, ""},
+      {"first pinned label", R"({"containerIDs": ["unpinned", "u", "pinned", "p1", "pinned", "p2"]})", "p1",
+       ""},
+      {"a pinned id is not a label", R"({"containerIDs": ["x", "pinned", "y", "z"]})", std::nullopt, ""},
+      {"a last label without its id", R"({"containerIDs": ["a", "b", "pinned"]})", std::nullopt, ""},
+      {"an empty pinned id", R"({"containerIDs": ["pinned", ""]})", "", ""},
+      {"containerIDs null", R"({"containerIDs": null})", std::nullopt, ""},
+      {"emoji_v2 first", R"({"customInfo": {"iconType": {"emoji": "a", "emoji_v2": "b"}}})", std::nullopt,
+       "b"},
+      {"empty emoji_v2 falls back", R"({"customInfo": {"iconType": {"emoji_v2": "", "emoji": "a"}}})",
+       std::nullopt, "a"},
+      {"emoji not a text", R"({"customInfo": {"iconType": {"emoji_v2": 1, "emoji": ["a"]}}})", std::nullopt,
+       ""},
+      {"iconType not an object", R"({"customInfo": {"iconType": "a"}})", std::nullopt, ""},
+      {"customInfo null", R"({"customInfo": null})", std::nullopt, ""},
+  };
+  for (const SpaceRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string bytes =
+        std::string(R"({"sidebar": {"containers": [{"spaces": [)") + row.space + R"(], "items": []}]}})";
+    std::pmr::monotonic_buffer_resource arena;
+    const auto root = read_root(bytes, arena);
+    ASSERT_TRUE(root) << outcome(root);
+    const ArcSpace& space = root.value().sidebar.value().container.value().spaces.value().at(0);
+    EXPECT_EQ(space.pinned_container, row.pinned);
+    EXPECT_EQ(space.emoji, row.emoji);
+  }
+
+  // Profiles are numbered in the order of the kept container's spaces; a container read before it and not
+  // kept numbers none of them.
+  const std::string bytes = R"({"sidebar": {"containers": [{"spaces": [{"profile": "x"}]},
+      {"spaces": [{"profile": "b"}, {}, {"profile": {"default": {}}}, {"profile": "a"}, {"profile": "b"}],
+       "items": []}]}})";
+  std::pmr::monotonic_buffer_resource arena;
+  const auto root = read_root(bytes, arena);
+  ASSERT_TRUE(root) << outcome(root);
+  std::vector<std::uint32_t> numbers;
+  for (const ArcSpace& space : root.value().sidebar.value().container.value().spaces.value()) {
+    numbers.push_back(space.profile);
+  }
+  EXPECT_EQ(numbers, (std::vector<std::uint32_t>{1, 0, 0, 2, 1}));
 }
 
 // Only the first container with both lists is kept; the ones before and after it are still read and checked.
@@ -324,7 +379,7 @@ TEST(ArcDocumentRoot, OnlyTheContainerTheImportReadsIsKept) {
       continue;
     }
     ASSERT_FALSE(container->spaces.value().empty());
-    EXPECT_EQ(container->spaces.value()[0].title.value_or("untitled"), row.outcome);
+    EXPECT_EQ(container->spaces.value()[0].title, row.outcome);
   }
 }
 
