@@ -24,25 +24,6 @@ int hex_digit(char c) {
   return -1;
 }
 
-void append_utf8(std::string& out, char32_t code) {
-  const auto put = [&](unsigned value) { out.push_back(static_cast<char>(value)); };
-  if (code < 0x80) {
-    put(code);
-  } else if (code < 0x800) {
-    put(0xC0 | (code >> 6));
-    put(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    put(0xE0 | (code >> 12));
-    put(0x80 | ((code >> 6) & 0x3F));
-    put(0x80 | (code & 0x3F));
-  } else {
-    put(0xF0 | (code >> 18));
-    put(0x80 | ((code >> 12) & 0x3F));
-    put(0x80 | ((code >> 6) & 0x3F));
-    put(0x80 | (code & 0x3F));
-  }
-}
-
 bool is_high_surrogate(char32_t code) {
   return code >= 0xD800 && code <= 0xDBFF;
 }
@@ -229,67 +210,92 @@ bool Reader::escape_in_kept_string() {
   return true;
 }
 
-// A \u escape of half a surrogate pair, ending at `at`, has no UTF-8 form.
-bool Reader::lone_surrogate(std::size_t at, LoneSurrogates lone, std::string& text) {
-  if (lone == LoneSurrogates::refuse) return fail(FailureKind::syntax, at);
-  text.append("\xEF\xBF\xBD");
-  return true;
+namespace {
+
+// Writes the UTF-8 form of a code point that is not a surrogate; returns the byte after it.
+char* put_utf8(char* out, char32_t code) {
+  const auto put = [&](unsigned value) { *out++ = static_cast<char>(value); };
+  if (code < 0x80) {
+    put(code);
+  } else if (code < 0x800) {
+    put(0xC0 | (code >> 6));
+    put(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    put(0xE0 | (code >> 12));
+    put(0x80 | ((code >> 6) & 0x3F));
+    put(0x80 | (code & 0x3F));
+  } else {
+    put(0xF0 | (code >> 18));
+    put(0x80 | ((code >> 12) & 0x3F));
+    put(0x80 | ((code >> 6) & 0x3F));
+    put(0x80 | (code & 0x3F));
+  }
+  return out;
 }
 
-// `raw` lies inside the input and its escapes are known to be well formed.
+}  // namespace
+
+// `raw` lies inside the input and its escapes are known to be well formed. Unescaped text is never longer than
+// its escaped form (an escape of two bytes gives one, six give at most three, twelve give four), so it is
+// written straight into an arena block of the raw length, plain runs copied whole.
 bool Reader::unescape(std::string_view raw, LoneSurrogates lone, std::string_view& out) {
-  std::string text;
-  text.reserve(raw.size());
-  for (std::size_t i = 0; i < raw.size(); ++i) {
-    const char c = raw[i];
-    if (c != '\\') {
-      text.push_back(c);
-      continue;
-    }
-    const char kind = raw[++i];
+  char* const text = static_cast<char*>(arena_.allocate(raw.size(), 1));
+  char* put = text;
+  const char* p = raw.data();
+  const char* const end = p + raw.size();
+  while (p < end) {
+    const auto* backslash = static_cast<const char*>(std::memchr(p, '\\', static_cast<std::size_t>(end - p)));
+    const char* const run_end = backslash == nullptr ? end : backslash;
+    std::memcpy(put, p, static_cast<std::size_t>(run_end - p));
+    put += run_end - p;
+    if (backslash == nullptr) break;
+    p = backslash + 1;
+    const char kind = *p++;
     switch (kind) {
       case 'b':
-        text.push_back('\b');
+        *put++ = '\b';
         break;
       case 'f':
-        text.push_back('\f');
+        *put++ = '\f';
         break;
       case 'n':
-        text.push_back('\n');
+        *put++ = '\n';
         break;
       case 'r':
-        text.push_back('\r');
+        *put++ = '\r';
         break;
       case 't':
-        text.push_back('\t');
+        *put++ = '\t';
         break;
       case 'u': {
-        char32_t code = hex4(raw, i + 1);
-        i += 4;
+        const auto digits = static_cast<std::size_t>(p - raw.data());
+        char32_t code = hex4(raw, digits);
+        p += 4;
         if (is_high_surrogate(code)) {
-          const bool escape_follows = i + 6 < raw.size() && raw[i + 1] == '\\' && raw[i + 2] == 'u';
-          const char32_t low = escape_follows ? hex4(raw, i + 3) : 0;
+          const bool escape_follows = end - p >= 6 && p[0] == '\\' && p[1] == 'u';
+          const char32_t low = escape_follows ? hex4(raw, digits + 6) : 0;
           if (is_low_surrogate(low)) {
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            i += 6;
+            p += 6;
           }
         }
         if (is_high_surrogate(code) || is_low_surrogate(code)) {
-          const auto last_digit = static_cast<std::size_t>(raw.data() - input_.data()) + i;
-          if (!lone_surrogate(last_digit, lone, text)) return false;
+          // A half with no other half beside it has no UTF-8 form.
+          if (lone == LoneSurrogates::refuse) {
+            return fail(FailureKind::syntax, static_cast<std::size_t>(p - input_.data()) - 1);
+          }
+          put = put_utf8(put, 0xFFFD);
           break;
         }
-        append_utf8(text, code);
+        put = put_utf8(put, code);
         break;
       }
       default:
-        text.push_back(kind);
+        *put++ = kind;
         break;  // '"', '\\' or '/'
     }
   }
-  auto* copy = static_cast<char*>(arena_.allocate(text.size(), 1));
-  std::memcpy(copy, text.data(), text.size());
-  out = std::string_view(copy, text.size());
+  out = std::string_view(text, static_cast<std::size_t>(put - text));
   return true;
 }
 

@@ -93,7 +93,6 @@ class Reader {
   bool kept_raw_string(std::string_view& raw, bool& escaped);
   bool escape_in_kept_string();
   bool unescape(std::string_view raw, LoneSurrogates lone, std::string_view& out);
-  bool lone_surrogate(std::size_t at, LoneSurrogates lone, std::string& text);
   bool kept_string_at_cursor(std::string_view& out);
   bool number(Number* out);
   bool literal(std::string_view word);
