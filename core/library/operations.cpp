@@ -10,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -41,12 +42,37 @@ void set_failure(TavolinCoreStatus* status, std::string_view message) noexcept {
   }
 }
 
-// Runs the operation, which returns its encoded result or sets a declared error in the status.
+// The encoded outcome of a read: the five counts and the export, written once into the buffer the caller
+// receives, since the export can be tens of megabytes.
+TavolinCoreBuffer encoded_export(const import::ArcSidebarExport& exported) {
+  if (exported.file.size() > UINT32_MAX) throw std::length_error("value too long for the interface");
+  const std::string head = Encoder()
+                               .u32(exported.spaces)
+                               .u32(exported.pinnedTabs)
+                               .u32(exported.folders)
+                               .u32(exported.favorites)
+                               .u32(exported.skipped)
+                               .u32(static_cast<std::uint32_t>(exported.file.size()))
+                               .take();
+  const std::size_t size = head.size() + exported.file.size();
+  auto* data = static_cast<std::uint8_t*>(std::malloc(size));
+  if (data == nullptr) throw std::bad_alloc();
+  std::memcpy(data, head.data(), head.size());
+  std::memcpy(data + head.size(), exported.file.data(), exported.file.size());
+  return {data, size};
+}
+
+// Runs the operation, which returns its encoded result (or the buffer holding it) or sets a declared error in
+// the status.
 template <class Operation>
 TavolinCoreBuffer call(TavolinCoreStatus* status, Operation&& operation) noexcept {
   *status = {TAVOLIN_CORE_SUCCESS, {nullptr, 0}};
   try {
-    return to_buffer(operation(*status));
+    if constexpr (std::is_same_v<decltype(operation(*status)), TavolinCoreBuffer>) {
+      return operation(*status);
+    } else {
+      return to_buffer(operation(*status));
+    }
   } catch (const std::exception& failure) {
     set_failure(status, failure.what());
   } catch (...) {
@@ -112,17 +138,9 @@ TavolinCoreBuffer call_read_arc_folder(TavolinCoreBytes folder, TavolinCoreStatu
     if (!result) {
       outcome.error = to_buffer(encoded_error(result.error()));
       outcome.code = TAVOLIN_CORE_DECLARED_ERROR;
-      return std::string();
+      return TavolinCoreBuffer{nullptr, 0};
     }
-    const auto& exported = result.value();
-    return Encoder()
-        .u32(exported.spaces)
-        .u32(exported.pinnedTabs)
-        .u32(exported.folders)
-        .u32(exported.favorites)
-        .u32(exported.skipped)
-        .bytes(exported.file)
-        .take();
+    return encoded_export(result.value());
   });
 }
 
