@@ -55,6 +55,12 @@ bool string_member(Context& c, Members& members, unsigned bit, std::optional<std
                          [&](std::string_view& text) { return c.reader.string(text); });
 }
 
+bool checked_string_member(Context& c, Members& members, unsigned bit,
+                           std::optional<json::CheckedString>& slot) {
+  return optional_member(c, members, bit, slot,
+                         [&](json::CheckedString& text) { return c.reader.checked_string(text); });
+}
+
 bool value_member(Context& c, Members& members, unsigned bit, std::optional<Value>& slot) {
   return optional_member(c, members, bit, slot, [&](Value& value) { return c.reader.value(value); });
 }
@@ -114,8 +120,8 @@ bool records_member(Context& c, Members& members, unsigned bit, std::optional<Re
 bool tab(Context& c, ArcTab& out) {
   Members members;
   return c.reader.object([&](std::string_view name) {
-    if (name == "savedURL") return string_member(c, members, 1, out.saved_url);
-    if (name == "savedTitle") return string_member(c, members, 2, out.saved_title);
+    if (name == "savedURL") return checked_string_member(c, members, 1, out.saved_url);
+    if (name == "savedTitle") return checked_string_member(c, members, 2, out.saved_title);
     return c.reader.skip();
   });
 }
@@ -135,7 +141,7 @@ bool item(Context& c, ArcItem& out) {
   std::optional<std::string_view> id;
   const bool ok = c.reader.object([&](std::string_view name) {
     if (name == "id") return string_member(c, members, 1, id);
-    if (name == "title") return string_member(c, members, 2, out.title);
+    if (name == "title") return checked_string_member(c, members, 2, out.title);
     if (name == "childrenIds") return strings_member(c, members, 4, out.children_ids);
     if (name == "data") {
       if (!members.first(c.reader, 8)) return false;

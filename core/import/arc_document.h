@@ -20,6 +20,7 @@
 
 #include "core/import/profile_numbers.h"
 #include "core/json/failure.h"
+#include "core/json/unescape.h"
 #include "core/json/value.h"
 #include "core/support/result.h"
 
@@ -27,9 +28,11 @@ namespace tavolin_import::arc {
 
 using Strings = std::span<const std::string_view>;
 
+// An item's texts stay as written until the walk reaches the item: most items are never reached, and most
+// addresses are written with escaped slashes.
 struct ArcTab {
-  std::optional<std::string_view> saved_url;
-  std::optional<std::string_view> saved_title;
+  std::optional<json::CheckedString> saved_url;
+  std::optional<json::CheckedString> saved_title;
 };
 
 struct ItemData {
@@ -40,7 +43,7 @@ struct ItemData {
 
 struct ArcItem {
   std::string_view id;
-  std::optional<std::string_view> title;
+  std::optional<json::CheckedString> title;
   std::optional<Strings> children_ids;
   const ItemData* data = nullptr;  // in the arena; null when absent
 };

@@ -19,10 +19,10 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-// The item's own title when it has a non-empty one.
-std::optional<std::string> given_title(const ArcItem& item) {
-  if (item.title && !item.title->empty()) return std::string(*item.title);
-  return std::nullopt;
+// The text when it is present and not empty (an escape never stands for nothing).
+std::optional<std::string> non_empty(const std::optional<json::CheckedString>& text) {
+  if (!text || text->written.empty()) return std::nullopt;
+  return json::unescaped(*text);
 }
 
 // A web address: longer than "http://" or "https://" and starting with it, ignoring ASCII case.
@@ -85,17 +85,17 @@ void Walk::children(const ArcItem& parent, std::uint32_t depth, std::vector<file
     const bool openable = depth <= max_open_depth;
     if (item.data && item.data->tab) {
       const ArcTab& tab = *item.data->tab;
-      if (tab.saved_url && is_web_address(*tab.saved_url)) {
-        std::string title = item.title && !item.title->empty() ? std::string(*item.title)
-                            : tab.saved_title                  ? std::string(*tab.saved_title)
-                                                               : std::string();
-        out.push_back(file::Item{file::Tab{std::move(title), std::string(*tab.saved_url)}});
+      std::string url = tab.saved_url ? json::unescaped(*tab.saved_url) : std::string();
+      if (is_web_address(url)) {
+        std::optional<std::string> title = non_empty(item.title);
+        if (!title) title = tab.saved_title ? json::unescaped(*tab.saved_title) : std::string();
+        out.push_back(file::Item{file::Tab{*std::move(title), std::move(url)}});
       } else {
         count_skipped();
       }
       skip_all(item.children_ids);
     } else if (item.data && item.data->list && openable) {
-      file::Folder folder{given_title(item), {}};
+      file::Folder folder{non_empty(item.title), {}};
       children(item, depth + 1, folder.items);
       out.push_back(file::Item{std::move(folder)});
     } else if (item.data && item.data->split_view && openable) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/json/scan.h"
+#include "core/json/unescape.h"
 #include "core/json/utf8.h"
 
 namespace tavolin_import::json {
@@ -15,28 +16,6 @@ namespace {
 
 bool is_digit(char c) {
   return c >= '0' && c <= '9';
-}
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-bool is_high_surrogate(char32_t code) {
-  return code >= 0xD800 && code <= 0xDBFF;
-}
-
-bool is_low_surrogate(char32_t code) {
-  return code >= 0xDC00 && code <= 0xDFFF;
-}
-
-// Four hex digits at text[i..i+4), known to be well formed.
-char32_t hex4(std::string_view text, std::size_t i) {
-  char32_t code = 0;
-  for (std::size_t k = 0; k < 4; ++k) code = code * 16 + static_cast<char32_t>(hex_digit(text[i + k]));
-  return code;
 }
 
 }  // namespace
@@ -210,92 +189,15 @@ bool Reader::escape_in_kept_string() {
   return true;
 }
 
-namespace {
-
-// Writes the UTF-8 form of a code point that is not a surrogate; returns the byte after it.
-char* put_utf8(char* out, char32_t code) {
-  const auto put = [&](unsigned value) { *out++ = static_cast<char>(value); };
-  if (code < 0x80) {
-    put(code);
-  } else if (code < 0x800) {
-    put(0xC0 | (code >> 6));
-    put(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    put(0xE0 | (code >> 12));
-    put(0x80 | ((code >> 6) & 0x3F));
-    put(0x80 | (code & 0x3F));
-  } else {
-    put(0xF0 | (code >> 18));
-    put(0x80 | ((code >> 12) & 0x3F));
-    put(0x80 | ((code >> 6) & 0x3F));
-    put(0x80 | (code & 0x3F));
-  }
-  return out;
-}
-
-}  // namespace
-
-// `raw` lies inside the input and its escapes are known to be well formed. Unescaped text is never longer than
-// its escaped form (an escape of two bytes gives one, six give at most three, twelve give four), so it is
-// written straight into an arena block of the raw length, plain runs copied whole.
+// `raw` lies inside the input and its escapes are known to be well formed; the text goes to the arena.
 bool Reader::unescape(std::string_view raw, LoneSurrogates lone, std::string_view& out) {
   char* const text = static_cast<char*>(arena_.allocate(raw.size(), 1));
-  char* put = text;
-  const char* p = raw.data();
-  const char* const end = p + raw.size();
-  while (p < end) {
-    const auto* backslash = static_cast<const char*>(std::memchr(p, '\\', static_cast<std::size_t>(end - p)));
-    const char* const run_end = backslash == nullptr ? end : backslash;
-    std::memcpy(put, p, static_cast<std::size_t>(run_end - p));
-    put += run_end - p;
-    if (backslash == nullptr) break;
-    p = backslash + 1;
-    const char kind = *p++;
-    switch (kind) {
-      case 'b':
-        *put++ = '\b';
-        break;
-      case 'f':
-        *put++ = '\f';
-        break;
-      case 'n':
-        *put++ = '\n';
-        break;
-      case 'r':
-        *put++ = '\r';
-        break;
-      case 't':
-        *put++ = '\t';
-        break;
-      case 'u': {
-        const auto digits = static_cast<std::size_t>(p - raw.data());
-        char32_t code = hex4(raw, digits);
-        p += 4;
-        if (is_high_surrogate(code)) {
-          const bool escape_follows = end - p >= 6 && p[0] == '\\' && p[1] == 'u';
-          const char32_t low = escape_follows ? hex4(raw, digits + 6) : 0;
-          if (is_low_surrogate(low)) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            p += 6;
-          }
-        }
-        if (is_high_surrogate(code) || is_low_surrogate(code)) {
-          // A half with no other half beside it has no UTF-8 form.
-          if (lone == LoneSurrogates::refuse) {
-            return fail(FailureKind::syntax, static_cast<std::size_t>(p - input_.data()) - 1);
-          }
-          put = put_utf8(put, 0xFFFD);
-          break;
-        }
-        put = put_utf8(put, code);
-        break;
-      }
-      default:
-        *put++ = kind;
-        break;  // '"', '\\' or '/'
-    }
+  std::size_t first_lone = 0;
+  const std::size_t size = json::unescape(raw, text, first_lone);
+  if (lone == LoneSurrogates::refuse && first_lone != std::string_view::npos) {
+    return fail(FailureKind::syntax, static_cast<std::size_t>(raw.data() - input_.data()) + first_lone);
   }
-  out = std::string_view(text, static_cast<std::size_t>(put - text));
+  out = std::string_view(text, size);
   return true;
 }
 
@@ -327,6 +229,12 @@ bool Reader::string(std::string_view& out) {
   skip_whitespace();
   if (current() != '"') return wrong_kind();
   return kept_string_at_cursor(out);
+}
+
+bool Reader::checked_string(CheckedString& out) {
+  skip_whitespace();
+  if (current() != '"') return wrong_kind();
+  return kept_raw_string(out.written, out.escaped);
 }
 
 // Cursor on the number's first byte. Checks the grammar; when `out` is given, also converts, refusing a

@@ -25,6 +25,7 @@
 
 #include "core/json/failure.h"
 #include "core/json/scan.h"
+#include "core/json/unescape.h"
 #include "core/json/value.h"
 
 namespace tavolin_import::json {
@@ -45,6 +46,8 @@ class Reader {
   [[nodiscard]] bool skip();
   // A string; anything else is a shape failure.
   [[nodiscard]] bool string(std::string_view& out);
+  // A string checked exactly as string() checks it, left as written, to be unescaped if it is ever used.
+  [[nodiscard]] bool checked_string(CheckedString& out);
   // Consumes a null and returns true if the next value is null; consumes nothing otherwise.
   bool null();
   // The first byte of the next value, '\0' at the end of the input; consumes only whitespace.

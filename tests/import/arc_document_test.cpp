@@ -415,6 +415,8 @@ TEST(ArcDocumentRoot, PresenceFlags) {
   }
 }
 
+// Ids and id lists are views into the document unless they had to be unescaped; an item's texts stay as
+// written (checked) until the walk uses them.
 TEST(ArcDocumentRoot, PlainStringsAreViewsIntoTheDocument) {
   const std::string bytes =
       R"({"sidebar": {"containers": [{"spaces": [], "items": [{"id": "plain", "title": "T\u00e9", "childrenIds": ["c1", "c\/2"], )"
@@ -430,8 +432,10 @@ TEST(ArcDocumentRoot, PlainStringsAreViewsIntoTheDocument) {
   };
   EXPECT_EQ(item.id, "plain");
   EXPECT_TRUE(inside(item.id));
-  EXPECT_EQ(item.title, "T\xC3\xA9");
-  EXPECT_FALSE(inside(*item.title));
+  ASSERT_TRUE(item.title.has_value());
+  EXPECT_EQ(item.title->written, R"(T\u00e9)");
+  EXPECT_TRUE(item.title->escaped);
+  EXPECT_EQ(json::unescaped(*item.title), "T\xC3\xA9");
   ASSERT_TRUE(item.children_ids.has_value());
   ASSERT_EQ(item.children_ids->size(), 2U);
   EXPECT_EQ((*item.children_ids)[0], "c1");
@@ -439,10 +443,10 @@ TEST(ArcDocumentRoot, PlainStringsAreViewsIntoTheDocument) {
   EXPECT_EQ((*item.children_ids)[1], "c/2");
   ASSERT_NE(item.data, nullptr);
   const ArcTab& tab = item.data->tab.value();
-  EXPECT_EQ(tab.saved_url, "https://a.example/");
-  EXPECT_TRUE(inside(*tab.saved_url));
-  EXPECT_EQ(tab.saved_title, "Page");
-  EXPECT_TRUE(inside(*tab.saved_title));
+  EXPECT_EQ(tab.saved_url, (json::CheckedString{"https://a.example/", false}));
+  EXPECT_TRUE(inside(tab.saved_url->written));
+  EXPECT_EQ(tab.saved_title, (json::CheckedString{"Page", false}));
+  EXPECT_TRUE(inside(tab.saved_title->written));
 }
 
 // The failure reported is the head read's, then the version gate's, then the root read's first in document

@@ -9,6 +9,7 @@
 
 #include "core/json/failure.h"
 #include "core/json/reader.h"
+#include "core/json/unescape.h"
 #include "core/json/value.h"
 
 namespace tavolin_import::json {
@@ -41,6 +42,19 @@ std::string nested_arrays(std::size_t depth) {
   return std::string(depth, '[') + std::string(depth, ']');
 }
 
+// A string read with checked_string(): refused exactly where string() refuses it, and once accepted unescaped
+// to the same text.
+std::string checked(std::string_view input) {
+  std::pmr::monotonic_buffer_resource arena;
+  Reader reader(input, arena);
+  CheckedString text;
+  if (!reader.checked_string(text) || !reader.end()) return describe(reader.failure());
+  Reader again(input, arena);
+  std::string_view expected;
+  if (!again.string(expected)) return "accepted, but string() refuses it";
+  return unescaped(text) == expected ? "accepted" : "accepted, unescaped unlike string()";
+}
+
 struct Row {
   const char* name;
   std::string input;
@@ -52,6 +66,9 @@ void check(const Row& row) {
   SCOPED_TRACE(row.name);
   EXPECT_EQ(kept(row.input), row.when_kept);
   EXPECT_EQ(skipped(row.input), row.when_skipped);
+  if (row.input.starts_with('"')) {
+    EXPECT_EQ(checked(row.input), row.when_kept);
+  }
 }
 
 TEST(ReaderFailure, PositionOfTheFirstUnreadableByte) {
