@@ -4,9 +4,10 @@
 //
 // Each loop exists once per instruction set (scan_scalar.cpp, scan_sse2.cpp, scan_avx2.cpp, scan_neon.cpp),
 // all giving the same answers as the scalar one. The widest set the processor runs is chosen once per
-// process. The reader calls these for every string and every whitespace run, most of them shorter than 32
-// bytes, so the entry points below look at the first 16 bytes inline with the baseline instructions (SSE2 on
-// x86-64, NEON on AArch64) and pay for an indirect call only when the run goes on past them.
+// process. The reader calls these for every string and every whitespace run, most of them shorter than 64
+// bytes (identifiers of 36, indentation of a line, a space), where a call through a pointer would cost more
+// than the wider loop saves: the entry points below look at the first 64 bytes inline with the baseline
+// instructions (SSE2 on x86-64, NEON on AArch64) and pay for the call only when the run goes on past them.
 
 #include <atomic>
 #include <cstddef>
@@ -162,19 +163,28 @@ inline unsigned first_marked(std::uint64_t mask) {
 }
 #endif
 
-}  // namespace detail
-
+// Looks at the first bytes of [p, end) inline: the first byte `marks` marks, or end when the range is short
+// enough to look at whole; otherwise nullptr, with p moved past the 64 bytes looked at. (An empty range
+// without bytes may also give nullptr: the selected loop then sees it empty.)
+template <auto marks, auto scalar>
+inline const char* first_in_head(const char*& p, const char* end) {
 #if defined(TAVOLIN_SCAN_SSE2_HEAD) || defined(TAVOLIN_SCAN_NEON_HEAD)
-#define TAVOLIN_SCAN_HEAD 1
+  for (int block = 0; block < 4; ++block, p += 16) {
+    if (end - p < 16) return scalar(p, end);
+    if (const auto mask = marks(p); mask != 0) return p + first_marked(mask);
+  }
 #endif
+  return nullptr;
+}
+
+}  // namespace detail
 
 // The first quote, backslash or control byte in [p, end), or end.
 inline const char* first_string_special(const char* p, const char* end) {
-#if defined(TAVOLIN_SCAN_HEAD)
-  if (end - p < 16) return detail::scalar_string_special(p, end);
-  if (const auto mask = detail::string_special_mask16(p); mask != 0) return p + detail::first_marked(mask);
-  p += 16;
-#endif
+  if (const char* hit =
+          detail::first_in_head<detail::string_special_mask16, detail::scalar_string_special>(p, end)) {
+    return hit;
+  }
   return detail::active_scans.first_string_special.load(std::memory_order_relaxed)(p, end);
 }
 
@@ -182,21 +192,17 @@ inline const char* first_string_special(const char* p, const char* end) {
 // indentation.
 inline const char* whitespace_end(const char* p, const char* end) {
   if (p == end || !is_whitespace(*p)) return p;
-#if defined(TAVOLIN_SCAN_HEAD)
-  if (end - p < 16) return detail::scalar_whitespace_end(p, end);
-  if (const auto mask = detail::non_whitespace_mask16(p); mask != 0) return p + detail::first_marked(mask);
-  p += 16;
-#endif
+  if (const char* hit =
+          detail::first_in_head<detail::non_whitespace_mask16, detail::scalar_whitespace_end>(p, end)) {
+    return hit;
+  }
   return detail::active_scans.whitespace_end.load(std::memory_order_relaxed)(p, end);
 }
 
 // The first byte at or above 0x80 in [p, end), or end.
 inline const char* first_non_ascii(const char* p, const char* end) {
-#if defined(TAVOLIN_SCAN_HEAD)
-  if (end - p < 16) return detail::scalar_non_ascii(p, end);
-  if (const auto mask = detail::non_ascii_mask16(p); mask != 0) return p + detail::first_marked(mask);
-  p += 16;
-#endif
+  if (const char* hit = detail::first_in_head<detail::non_ascii_mask16, detail::scalar_non_ascii>(p, end))
+    return hit;
   return detail::active_scans.first_non_ascii.load(std::memory_order_relaxed)(p, end);
 }
 
