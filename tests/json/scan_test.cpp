@@ -359,10 +359,7 @@ TEST(Scan, IllFormedSequencesAreFoundAtTheirFirstByte) {
       {"overlong two bytes, C0", "\xC0\x80"s, false},
       {"overlong two bytes, C1", "\xC1\xBF"s, false},
       {"stray continuation", "\x80"s, false},
-      {"two-byte lead before ASCII",
-       "\xC3"
-       "a"s,
-       false},
+      {"two-byte lead before ASCII", "\xC3!"s, false},
       {"three-byte lead and one continuation before ASCII", "\xE2\x82 "s, false},
       {"four-byte lead and two continuations before a lead", "\xF0\x9F\x98\xC3\xA9"s, false},
       {"extra continuation after a whole sequence", "\xC3\xA9\x80"s, false, 2},
