@@ -1,21 +1,21 @@
 #include "core/json/utf8.h"
 
 #include "core/json/scan.h"
-#include "core/support/utf8.h"
 
 namespace tavolin_import::json {
 
 std::size_t first_invalid_utf8(std::string_view text) {
+  // Most kept strings are short and ASCII: that is seen inline, and the selected check runs from the first
+  // byte that is not ASCII, or from where the inline look stopped (a sequence start either way).
   const char* const begin = text.data();
   const char* const end = begin + text.size();
-  std::size_t i = 0;
-  while (true) {
-    i = static_cast<std::size_t>(first_non_ascii(begin + i, end) - begin);
-    if (i == text.size()) return i;
-    const auto sequence = tavolin::utf8_sequence_at(text, i);
-    if (!sequence.well_formed) return i;
-    i += sequence.length;
+  const char* p = begin;
+  if (const char* hit = detail::first_in_head<detail::non_ascii_mask16, detail::scalar_non_ascii>(p, end)) {
+    if (hit == end) return text.size();
+    p = hit;
   }
+  const auto ascii = static_cast<std::size_t>(p - begin);
+  return ascii + detail::active_scans.first_invalid_utf8.load(std::memory_order_relaxed)(text.substr(ascii));
 }
 
 }  // namespace tavolin_import::json

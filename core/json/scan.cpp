@@ -1,0 +1,72 @@
+// Which scan sets this processor runs, and the choice of one for the process.
+
+#include "core/json/scan.h"
+
+#include <vector>
+
+namespace tavolin_import::json {
+
+namespace {
+
+std::vector<ScanSet> runnable_sets() {
+  std::vector<ScanSet> sets{detail::scalar_scans};
+#if defined(__x86_64__)
+  sets.push_back(detail::sse2_scans);
+  // The processor's AVX2, and the system's saving of the wide registers, as the compiler's runtime found
+  // them.
+  if (__builtin_cpu_supports("avx2")) sets.push_back(detail::avx2_scans);
+#elif defined(__aarch64__)
+  sets.push_back(detail::neon_scans);
+#endif
+  return sets;
+}
+
+// Stores the chosen set's loops where the entry points read them; any thread may do it first, all store the
+// same.
+void install() {
+  const ScanSet& chosen = selected_scans();
+  detail::active_scans.first_string_special.store(chosen.first_string_special, std::memory_order_relaxed);
+  detail::active_scans.whitespace_end.store(chosen.whitespace_end, std::memory_order_relaxed);
+  detail::active_scans.first_non_ascii.store(chosen.first_non_ascii, std::memory_order_relaxed);
+  detail::active_scans.first_invalid_utf8.store(chosen.first_invalid_utf8, std::memory_order_relaxed);
+}
+
+const char* first_string_special_at_start(const char* p, const char* end) {
+  install();
+  return selected_scans().first_string_special(p, end);
+}
+
+const char* whitespace_end_at_start(const char* p, const char* end) {
+  install();
+  return selected_scans().whitespace_end(p, end);
+}
+
+const char* first_non_ascii_at_start(const char* p, const char* end) {
+  install();
+  return selected_scans().first_non_ascii(p, end);
+}
+
+std::size_t first_invalid_utf8_at_start(std::string_view text) {
+  install();
+  return selected_scans().first_invalid_utf8(text);
+}
+
+}  // namespace
+
+std::span<const ScanSet> available_scans() {
+  static const std::vector<ScanSet> sets = runnable_sets();
+  return sets;
+}
+
+const ScanSet& selected_scans() {
+  return available_scans().back();
+}
+
+namespace detail {
+
+constinit ActiveScans active_scans{first_string_special_at_start, whitespace_end_at_start,
+                                   first_non_ascii_at_start, first_invalid_utf8_at_start};
+
+}  // namespace detail
+
+}  // namespace tavolin_import::json

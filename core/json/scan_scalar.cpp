@@ -1,0 +1,44 @@
+// The scalar loops: portable, a byte at a time, and the reference the wider sets must agree with.
+
+#include "core/json/scan.h"
+#include "core/support/utf8.h"
+
+namespace tavolin_import::json::detail {
+
+namespace {
+
+bool is_continuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
+
+std::size_t scalar_invalid_utf8(std::string_view text) {
+  return scalar_invalid_utf8_from(text, 0);
+}
+
+}  // namespace
+
+std::size_t scalar_invalid_utf8_from(std::string_view text, std::size_t at) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  std::size_t i = at;
+  while (true) {
+    i = static_cast<std::size_t>(scalar_non_ascii(begin + i, end) - begin);
+    if (i == text.size()) return i;
+    const auto sequence = tavolin::utf8_sequence_at(text, i);
+    if (!sequence.well_formed) return i;
+    i += sequence.length;
+  }
+}
+
+std::size_t last_sequence_start(std::string_view text, std::size_t at) {
+  // A sequence is at most four bytes: at most three continuation bytes after its first.
+  std::size_t start = at;
+  while (start > 0 && at - start < 3 && is_continuation(static_cast<unsigned char>(text[start - 1]))) --start;
+  if (start > 0 && static_cast<unsigned char>(text[start - 1]) >= 0xC0) --start;
+  return start;
+}
+
+const ScanSet scalar_scans{"scalar", scalar_string_special, scalar_whitespace_end, scalar_non_ascii,
+                           scalar_invalid_utf8};
+
+}  // namespace tavolin_import::json::detail
