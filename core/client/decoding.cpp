@@ -2,6 +2,7 @@
 
 #include "core/client/repaired_utf8.h"
 #include "core/library/wire.h"
+#include "core/support/huge_pages.h"
 
 namespace tavolin_client {
 
@@ -54,7 +55,10 @@ ArcSidebarExport decodeArcSidebarExport(Bytes bytes) {
     exported.folders = d.u32();
     exported.favorites = d.u32();
     exported.skipped = d.u32();
-    exported.file = std::string(d.bytes());
+    const std::string_view file = d.bytes();
+    exported.file.reserve(file.size());
+    tavolin::prefer_huge_pages(exported.file.data(), exported.file.capacity());
+    exported.file.assign(file);
     return exported;
   });
 }

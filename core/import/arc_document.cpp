@@ -102,18 +102,21 @@ bool strings_member(Context& c, Members& members, unsigned bit, std::optional<St
 template <class T, class ReadRecord>
 bool records_member(Context& c, Members& members, unsigned bit, std::optional<Records<T>>& slot,
                     ReadRecord&& read) {
-  return optional_member(c, members, bit, slot, [&](Records<T>& list) {
-    return c.reader.array([&] {
-      const char next = c.reader.peek();
-      if (next == '"') {
-        std::string_view id;
-        return c.reader.string(id);
-      }
-      if (next != '{') return c.reader.wrong_kind();
-      if (c.keep) return read(list.emplace_back());
-      T record;
-      return read(record);
-    });
+  if (!members.first(c.reader, bit)) return false;
+  if (c.reader.null()) return true;
+  // In the arena, which lies on huge pages: a list of a hundred thousand records is written once, where small
+  // pages would each cost a fault.
+  Records<T>& list = slot.emplace(&c.arena);
+  return c.reader.array([&] {
+    const char next = c.reader.peek();
+    if (next == '"') {
+      std::string_view id;
+      return c.reader.string(id);
+    }
+    if (next != '{') return c.reader.wrong_kind();
+    if (c.keep) return read(list.emplace_back());
+    T record;
+    return read(record);
   });
 }
 

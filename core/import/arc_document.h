@@ -62,7 +62,7 @@ struct ArcSpace {
 // The records written in place among the elements of `spaces` or `items`, in order; the bare ids beside them
 // are read and dropped. Records stay where they are put as the list grows, so no list is ever copied.
 template <class T>
-using Records = std::deque<T>;
+using Records = std::pmr::deque<T>;
 
 struct Container {
   std::optional<Records<ArcSpace>> spaces;
@@ -90,9 +90,9 @@ struct Document {
   Root root;
 };
 
-// Each reads the whole document; strings that had to be unescaped are placed in `arena`. The head read
-// reports a syntax fault anywhere in the document ahead of any shape fault; the root read reports the first
-// fault it meets in document order.
+// Each reads the whole document; record lists and the strings that had to be unescaped are placed in `arena`.
+// The head read reports a syntax fault anywhere in the document ahead of any shape fault; the root read
+// reports the first fault it meets in document order.
 tavolin::Result<Head, json::Failure> read_head(std::string_view bytes, std::pmr::memory_resource& arena);
 tavolin::Result<Root, json::Failure> read_root(std::string_view bytes, std::pmr::memory_resource& arena);
 // Both views in one pass. Succeeds exactly when read_head and read_root both would, with the same records;

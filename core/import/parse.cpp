@@ -9,6 +9,7 @@
 
 #include "core/import/profile_numbers.h"
 #include "core/import/walk.h"
+#include "core/support/huge_pages.h"
 #include "core/support/saturating.h"
 
 namespace tavolin_import::arc {
@@ -110,7 +111,11 @@ std::vector<file::FavoriteGroup> favorite_groups(const std::vector<FavoriteRoot>
 }  // namespace
 
 Result<Parsed, ArcError> parse(std::string_view bytes) {
-  std::pmr::monotonic_buffer_resource arena;
+  // A large document starts the arena at a huge page, so that none of its blocks lies on small pages; a small
+  // one starts it small, as it needs little.
+  std::pmr::monotonic_buffer_resource arena(
+      std::clamp<std::size_t>(bytes.size() / 16, 4096, tavolin::huge_page_size),
+      &tavolin::huge_page_blocks());
   auto views = read_views(bytes, arena);
   if (!views) return std::move(views).error();
   Container* container = sidebar_container(views.value().root);

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/support/huge_pages.h"
+
 namespace tavolin_import::file {
 
 namespace {
@@ -194,6 +196,7 @@ std::optional<std::string> to_json(const SidebarFile& file) {
     Writer<Counter>(counter).sidebar_file(file);
     std::string out;
     out.reserve(counter.size);
+    tavolin::prefer_huge_pages(out.data(), out.capacity());
     Writer<std::string>(out).sidebar_file(file);
     return out;
   } catch (const std::bad_alloc&) {

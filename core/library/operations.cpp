@@ -20,6 +20,7 @@
 #include "core/library/read_arc_folder.h"
 #include "core/library/wire.h"
 #include "core/memory/select_tabs_to_rest.h"
+#include "core/support/huge_pages.h"
 
 namespace tavolin_core {
 
@@ -55,7 +56,7 @@ TavolinCoreBuffer encoded_export(const import::ArcSidebarExport& exported) {
                                .u32(static_cast<std::uint32_t>(exported.file.size()))
                                .take();
   const std::size_t size = head.size() + exported.file.size();
-  auto* data = static_cast<std::uint8_t*>(std::malloc(size));
+  auto* data = static_cast<std::uint8_t*>(tavolin::allocate_for_filling(size));
   if (data == nullptr) throw std::bad_alloc();
   std::memcpy(data, head.data(), head.size());
   std::memcpy(data + head.size(), exported.file.data(), exported.file.size());

@@ -1,7 +1,6 @@
 #include "core/library/read_arc_folder.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include "core/import/to_json.h"
 #include "core/library/constants.h"
 #include "core/library/io_error.h"
+#include "core/support/huge_pages.h"
 
 namespace tavolin_core::import {
 
@@ -41,31 +41,17 @@ class OpenFile {
   int descriptor_;
 };
 
-// A large file is read into memory the kernel hands out page by page; asking for huge pages where the kernel
-// offers them on request turns thousands of page faults into a few. Only a hint: nothing depends on it.
-void prefer_huge_pages(char* data, std::size_t size) {
-#if defined(MADV_HUGEPAGE)
-  constexpr std::size_t page = 4096;
-  const auto start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
-  if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-#else
-  (void)data;
-  (void)size;
-#endif
-}
-
 // Bytes read from the file, never zero-filled first: the whole file is read into it.
 struct Bytes {
-  std::unique_ptr<char[]> data;
+  tavolin::FilledBytes data;
   std::size_t capacity = 0;
   std::size_t size = 0;
 
   std::string_view view() const { return {data.get(), size}; }
 
   void grow_to(std::size_t new_capacity) {
-    auto bigger = std::make_unique_for_overwrite<char[]>(new_capacity);
-    prefer_huge_pages(bigger.get(), new_capacity);
+    tavolin::FilledBytes bigger(static_cast<char*>(tavolin::allocate_for_filling(new_capacity)));
+    if (bigger == nullptr && new_capacity > 0) throw std::bad_alloc();
     if (size > 0) std::memcpy(bigger.get(), data.get(), size);
     data = std::move(bigger);
     capacity = new_capacity;
