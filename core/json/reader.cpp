@@ -296,12 +296,20 @@ bool Reader::number(Number* out) {
 }
 
 bool Reader::skip_container(char close) {
-  if (structural_skips_) {
-    if (const char* after = structural_skip(p_, end_, depth_, max_depth)) {
-      p_ = after;
-      return true;
-    }
+  if (!structural_skips_) return skip_container_bytes(close);
+  if (const char* after = structural_skip(p_, end_, depth_, max_depth)) {
+    p_ = after;
+    return true;
   }
+  // It gave up somewhere inside. Trying each container within again could give up at the same place each
+  // time, as often as containers nest, so everything inside is read byte by byte.
+  structural_skips_ = false;
+  const bool skipped = skip_container_bytes(close);
+  structural_skips_ = true;
+  return skipped;
+}
+
+bool Reader::skip_container_bytes(char close) {
   if (!enter()) return false;
   const bool is_object = close == '}';
   ++p_;

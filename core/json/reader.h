@@ -104,6 +104,7 @@ class Reader {
   bool number(Number* out);
   bool literal(std::string_view word);
   bool skip_container(char close);
+  bool skip_container_bytes(char close);
   bool value_array(Value& out);
   bool value_object(Value& out);
 

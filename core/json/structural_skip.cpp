@@ -1,6 +1,6 @@
 #include "core/json/structural_skip.h"
 
-#include <bitset>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -81,25 +81,71 @@ bool escape_is_valid(const char* p, const char* end) {
   }
 }
 
-// What the grammar expects at the next token.
-enum class Expect : std::uint8_t {
-  value,           // after ':' or after ',' in an array
-  value_or_close,  // after '['
-  key_or_close,    // after '{'
-  key,             // after ',' in an object
-  colon,           // after a key
-  comma_or_close,  // after a value
+// The grammar over tokens: a state for what may come next, in the kind of container being read, and for each
+// state and kind of token the next state or an action. Bytes that are not brackets, separators or quotes
+// start numbers and literals ("scalars").
+enum Token : std::uint8_t { open_object, open_array, close_object, close_array, comma, colon, quote, scalar };
+
+enum State : std::uint8_t {
+  value_in_array,         // after ',' in an array
+  value_in_object,        // after ':'
+  value_or_close_array,   // after '['
+  key_or_close_object,    // after '{'
+  key,                    // after ',' in an object
+  colon_next,             // after a key
+  after_value_in_array,   // ',' or ']'
+  after_value_in_object,  // ',' or '}'
+  start,                  // the container's own opening bracket
+  states,
 };
+
+enum Action : std::uint8_t {
+  push_object = states,
+  push_array,
+  pop,
+  scalar_in_array,   // a scalar, checked, then after_value_in_array
+  scalar_in_object,  // a scalar, checked, then after_value_in_object
+  refuse,
+};
+
+constexpr std::array<Token, 256> token_kinds = [] {
+  std::array<Token, 256> kinds{};
+  kinds.fill(scalar);
+  kinds[static_cast<unsigned char>('{')] = open_object;
+  kinds[static_cast<unsigned char>('[')] = open_array;
+  kinds[static_cast<unsigned char>('}')] = close_object;
+  kinds[static_cast<unsigned char>(']')] = close_array;
+  kinds[static_cast<unsigned char>(',')] = comma;
+  kinds[static_cast<unsigned char>(':')] = colon;
+  kinds[static_cast<unsigned char>('"')] = quote;
+  return kinds;
+}();
+
+// next[state][token], the tokens in the order of Token.
+constexpr std::uint8_t x = refuse;
+// clang-format off
+constexpr std::uint8_t next[states][8] = {
+  /* value_in_array */        {push_object, push_array, x,   x,   x,              x,               after_value_in_array,  scalar_in_array},
+  /* value_in_object */       {push_object, push_array, x,   x,   x,              x,               after_value_in_object, scalar_in_object},
+  /* value_or_close_array */  {push_object, push_array, x,   pop, x,              x,               after_value_in_array,  scalar_in_array},
+  /* key_or_close_object */   {x,           x,          pop, x,   x,              x,               colon_next,            x},
+  /* key */                   {x,           x,          x,   x,   x,              x,               colon_next,            x},
+  /* colon_next */            {x,           x,          x,   x,   x,              value_in_object, x,                     x},
+  /* after_value_in_array */  {x,           x,          x,   pop, value_in_array, x,               x,                     x},
+  /* after_value_in_object */ {x,           x,          pop, x,   key,            x,               x,                     x},
+  /* start */                 {push_object, push_array, x,   x,   x,              x,               x,                     x},
+};
+// clang-format on
 
 }  // namespace
 
 const char* structural_skip(const char* open, const char* end, std::size_t depth, std::size_t max_depth) {
   if (depth >= max_depth) return nullptr;
   const std::size_t deepest = max_depth - depth;  // levels this container may open, its own included
-  std::bitset<128> is_object;                     // of each open level, from 1
+  std::array<bool, 129> is_object{};              // of each open level, from 1
   if (deepest >= is_object.size()) return nullptr;
   std::size_t level = 0;
-  Expect expect = Expect::value;
+  std::uint8_t state = start;
 
   // What runs on from one block into the next.
   std::uint64_t inside_string = 0;   // all ones when the block starts inside a string
@@ -151,47 +197,29 @@ const char* structural_skip(const char* open, const char* end, std::size_t depth
     for (std::uint64_t tokens = structural | scalar_starts | (quotes & in_string); tokens != 0;
          tokens &= tokens - 1) {
       const unsigned i = lowest(tokens);
-      switch (bytes[i]) {
-        case '{':
-        case '[':
-          if (expect != Expect::value && expect != Expect::value_or_close) return nullptr;
+      const std::uint8_t action = next[state][token_kinds[static_cast<unsigned char>(bytes[i])]];
+      if (action < states) {
+        state = action;
+        continue;
+      }
+      switch (action) {
+        case push_object:
+        case push_array:
           if (++level > deepest) return nullptr;
-          is_object[level] = bytes[i] == '{';
-          expect = is_object[level] ? Expect::key_or_close : Expect::value_or_close;
+          is_object[level] = action == push_object;
+          state = action == push_object ? key_or_close_object : value_or_close_array;
           break;
-        case '}':
-        case ']': {
-          const bool closes_object = bytes[i] == '}';
-          if (level == 0 || is_object[level] != closes_object) return nullptr;
-          if (expect != Expect::comma_or_close &&
-              expect != (closes_object ? Expect::key_or_close : Expect::value_or_close)) {
-            return nullptr;
-          }
+        case pop:
           if (--level == 0) return block + i + 1;
-          expect = Expect::comma_or_close;
+          state = is_object[level] ? after_value_in_object : after_value_in_array;
           break;
-        }
-        case ',':
-          if (expect != Expect::comma_or_close) return nullptr;
-          expect = is_object[level] ? Expect::key : Expect::value;
-          break;
-        case ':':
-          if (expect != Expect::colon) return nullptr;
-          expect = Expect::value;
-          break;
-        case '"':
-          if (expect == Expect::key || expect == Expect::key_or_close) {
-            expect = Expect::colon;
-          } else if (expect == Expect::value || expect == Expect::value_or_close) {
-            expect = Expect::comma_or_close;
-          } else {
-            return nullptr;
-          }
+        case scalar_in_array:
+        case scalar_in_object:
+          if (scalar_end(block + i, end) == nullptr) return nullptr;
+          state = action == scalar_in_array ? after_value_in_array : after_value_in_object;
           break;
         default:
-          if (expect != Expect::value && expect != Expect::value_or_close) return nullptr;
-          if (scalar_end(block + i, end) == nullptr) return nullptr;
-          expect = Expect::comma_or_close;
+          return nullptr;
       }
     }
   }
