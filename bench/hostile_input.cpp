@@ -331,6 +331,21 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < leaves; ++i) out << R"(,{"id":")" << short_id(i) << R"(","data":{"list":0}})";
   };
   cases.push_back({"empty folders 32 deep", deep_folders});
+  // Arrays nested as deep as the reader allows around long lists of strings; with a fault at the very end,
+  // the structural skip gives up at that fault, and the arrays inside are then read byte by byte, not tried
+  // again one level at a time.
+  for (const bool faulty : {false, true}) {
+    Layout nest;
+    nest.containers_before = [flood_bytes, faulty](std::ostream& out) {
+      constexpr int levels = 120;
+      for (int level = 0; level < levels; ++level) out << '[';
+      flood(flood_bytes, [](std::size_t) { return std::string(R"("abcdefgh\/abcdefgh\/")"); })(out);
+      if (faulty) out << ",]";
+      for (int level = 0; level < levels; ++level) out << ']';
+      out << ',';
+    };
+    cases.push_back({faulty ? "nested arrays, a fault at the end" : "nested arrays", nest});
+  }
   Layout empty_spaces;
   empty_spaces.spaces = flood(flood_bytes, [](std::size_t) { return std::string("{}"); });
   cases.push_back({"empty spaces", empty_spaces});

@@ -1,6 +1,7 @@
 // The scan loops on any bytes: every instruction set this processor runs, and the entry points the reader
 // calls, give the scalar loops' answers, from each of the first four bytes (so the start's alignment varies)
-// and again from just after every place a loop stops, so that the whole input is scanned. Reads outside the
+// and again from just after every place a loop stops, so that the whole input is scanned; and they classify
+// every block that starts in the first 256 bytes as the scalar loop does. Reads outside the
 // input show under AddressSanitizer, as libFuzzer's copy of the input ends where the input ends.
 
 #include <cstddef>
@@ -49,13 +50,24 @@ void compare_utf8(const ScanSet& set, const ScanSet& scalar, std::string_view te
   }
 }
 
+// The classes of every 64-byte block that starts in the first 256 bytes.
+void compare_classes(const ScanSet& set, const ScanSet& scalar, const char* begin, const char* end) {
+  for (const char* p = begin; end - p >= 64 && p - begin < 256; ++p) {
+    if (set.classify_block(p) != scalar.classify_block(p)) {
+      std::fprintf(stderr, "fuzz_scan: %.*s classifies the block at byte %zu unlike the scalar loop\n",
+                   static_cast<int>(set.name.size()), set.name.data(), static_cast<std::size_t>(p - begin));
+      std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::vector<ScanSet> sets = [] {
     std::vector<ScanSet> all(available_scans().begin() + 1, available_scans().end());
-    all.push_back(
-        ScanSet{"entry points", first_string_special, whitespace_end, first_non_ascii, first_invalid_utf8});
+    all.push_back(ScanSet{"entry points", first_string_special, whitespace_end, first_non_ascii,
+                          first_invalid_utf8, selected_scans().classify_block});
     return all;
   }();
   const ScanSet& scalar = available_scans().front();
@@ -71,5 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       compare_utf8(set, scalar, std::string_view(begin, size - offset));
     }
   }
+  for (const ScanSet& set : sets) compare_classes(set, scalar, bytes, bytes + size);
   return 0;
 }

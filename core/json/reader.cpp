@@ -6,19 +6,13 @@
 #include <string>
 #include <system_error>
 
+#include "core/json/number_syntax.h"
 #include "core/json/scan.h"
+#include "core/json/structural_skip.h"
 #include "core/json/unescape.h"
 #include "core/json/utf8.h"
 
 namespace tavolin_import::json {
-
-namespace {
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-}  // namespace
 
 bool Reader::fail(FailureKind kind, std::size_t at) {
   failure_ = failure_at(kind, input_, at);
@@ -242,30 +236,12 @@ bool Reader::checked_string(CheckedString& out) {
 bool Reader::number(Number* out) {
   const char* const start = p_;
   const bool negative = current() == '-';
-  if (negative) ++p_;
-  if (current() == '0') {
-    ++p_;
-  } else if (is_digit(current())) {
-    while (is_digit(current())) ++p_;
-  } else {
-    return syntax_here();
-  }
-  bool integer = true;
-  const char* exponent_start = nullptr;
-  if (current() == '.') {
-    integer = false;
-    ++p_;
-    if (!is_digit(current())) return syntax_here();
-    while (is_digit(current())) ++p_;
-  }
-  if (current() == 'e' || current() == 'E') {
-    integer = false;
-    ++p_;
-    if (current() == '+' || current() == '-') ++p_;
-    exponent_start = p_;
-    if (!is_digit(current())) return syntax_here();
-    while (is_digit(current())) ++p_;
-  }
+  NumberSyntax syntax;
+  const bool well_formed = number_syntax(p_, end_, syntax);
+  p_ = syntax.stop;
+  if (!well_formed) return syntax_here();
+  const bool integer = syntax.integer;
+  const char* const exponent_start = syntax.exponent_start;
   if (out == nullptr) return true;
 
   const char* const digits = negative ? start + 1 : start;
@@ -320,6 +296,20 @@ bool Reader::number(Number* out) {
 }
 
 bool Reader::skip_container(char close) {
+  if (!structural_skips_) return skip_container_bytes(close);
+  if (const char* after = structural_skip(p_, end_, depth_, max_depth)) {
+    p_ = after;
+    return true;
+  }
+  // It gave up somewhere inside. Trying each container within again could give up at the same place each
+  // time, as often as containers nest, so everything inside is read byte by byte.
+  structural_skips_ = false;
+  const bool skipped = skip_container_bytes(close);
+  structural_skips_ = true;
+  return skipped;
+}
+
+bool Reader::skip_container_bytes(char close) {
   if (!enter()) return false;
   const bool is_object = close == '}';
   ++p_;

@@ -80,6 +80,10 @@ class Reader {
 
   const Failure& failure() const { return failure_; }
 
+  // Skipped arrays and objects are read byte by byte from here on, never by the structural skip: the
+  // reference the structural skip is tested against.
+  void skip_byte_by_byte() { structural_skips_ = false; }
+
  private:
   bool syntax_here();
   bool fail(FailureKind kind, std::size_t at);
@@ -100,6 +104,7 @@ class Reader {
   bool number(Number* out);
   bool literal(std::string_view word);
   bool skip_container(char close);
+  bool skip_container_bytes(char close);
   bool value_array(Value& out);
   bool value_object(Value& out);
 
@@ -108,6 +113,7 @@ class Reader {
   const char* end_;
   std::pmr::memory_resource& arena_;
   std::size_t depth_ = 0;
+  bool structural_skips_ = true;
   std::size_t last_name_end_ = 0;
   std::size_t last_close_ = 0;
   Failure failure_{FailureKind::syntax, 1, 0};

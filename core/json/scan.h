@@ -1,6 +1,6 @@
 #pragma once
 // Hot loops of the reader: where a string's plain run ends, where a whitespace run ends, where a run stops
-// being ASCII, and where text stops being well-formed UTF-8.
+// being ASCII, where text stops being well-formed UTF-8, and the classes of a block's bytes.
 //
 // Each loop exists once per instruction set (scan_scalar.cpp, scan_sse2.cpp, scan_avx2.cpp, scan_neon.cpp),
 // all giving the same answers as the scalar one. The widest set the processor runs is chosen once per
@@ -34,6 +34,17 @@ inline bool is_whitespace(char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
+// The classes of 64 bytes, bit i for byte i: what the structural skip works from.
+struct BlockClasses {
+  std::uint64_t quote = 0;
+  std::uint64_t backslash = 0;
+  std::uint64_t control = 0;  // below 0x20, line breaks and tabs included
+  std::uint64_t whitespace = 0;
+  std::uint64_t structural = 0;  // { } [ ] : ,
+
+  friend bool operator==(const BlockClasses&, const BlockClasses&) = default;
+};
+
 // One instruction set's loops. Each takes any range, of any length and alignment, and reads only inside it.
 struct ScanSet {
   std::string_view name;
@@ -45,6 +56,8 @@ struct ScanSet {
   const char* (*first_non_ascii)(const char* p, const char* end);
   // The offset of the first byte that starts an ill-formed UTF-8 sequence, or text.size().
   std::size_t (*first_invalid_utf8)(std::string_view text);
+  // The classes of the 64 bytes at p.
+  BlockClasses (*classify_block)(const char* p);
 };
 
 // Every set this processor runs, the scalar one first and the widest last.

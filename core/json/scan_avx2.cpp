@@ -195,9 +195,48 @@ TAVOLIN_AVX2 std::size_t avx2_invalid_utf8(std::string_view text) {
   return sequence_check_from(text, last_sequence_start(text, i));
 }
 
+// Bit i of the result for byte i of the 64 whose halves give `low` and `high`.
+TAVOLIN_AVX2 std::uint64_t block_bits(__m256i low, __m256i high) {
+  return std::uint64_t{byte_mask(low)} | (std::uint64_t{byte_mask(high)} << 32);
+}
+
+TAVOLIN_AVX2 BlockClasses avx2_classify_block(const char* p) {
+  // Indexed by a byte's low four bits, as in avx2_whitespace_end.
+  const __m256i blanks = _mm256_setr_epi8(' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, '\r', 0, 0,  //
+                                          ' ', 0, 0, 0, 0, 0, 0, 0, 0, '\t', '\n', 0, 0, '\r', 0, 0);
+  // Likewise for the structural bytes with bit 5 set, which makes '[' a '{' and ']' a '}'. Two control bytes
+  // also fold onto ':' and ',', and are taken out after.
+  const __m256i separators = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ':', '{', ',', '}', 0, 0,  //
+                                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, ':', '{', ',', '}', 0, 0);
+  const __m256i quote = _mm256_set1_epi8('"');
+  const __m256i backslash = _mm256_set1_epi8('\\');
+  const __m256i control_top = _mm256_set1_epi8(0x1F);
+  const __m256i bit5 = _mm256_set1_epi8(0x20);
+  const __m256i half[2] = {load32(p), load32(p + 32)};
+  __m256i quotes[2], backslashes[2], controls[2], blank[2], structural[2];
+  for (int k = 0; k < 2; ++k) {
+    const __m256i v = half[k];
+    const __m256i folded = _mm256_or_si256(v, bit5);
+    quotes[k] = _mm256_cmpeq_epi8(v, quote);
+    backslashes[k] = _mm256_cmpeq_epi8(v, backslash);
+    controls[k] = _mm256_cmpeq_epi8(_mm256_max_epu8(v, control_top), control_top);
+    blank[k] = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blanks, v), v);
+    structural[k] =
+        _mm256_andnot_si256(controls[k], _mm256_cmpeq_epi8(_mm256_shuffle_epi8(separators, folded), folded));
+  }
+  BlockClasses classes;
+  classes.quote = block_bits(quotes[0], quotes[1]);
+  classes.backslash = block_bits(backslashes[0], backslashes[1]);
+  classes.control = block_bits(controls[0], controls[1]);
+  classes.whitespace = block_bits(blank[0], blank[1]);
+  classes.structural = block_bits(structural[0], structural[1]);
+  return classes;
+}
+
 }  // namespace
 
-const ScanSet avx2_scans{"avx2", avx2_string_special, avx2_whitespace_end, avx2_non_ascii, avx2_invalid_utf8};
+const ScanSet avx2_scans{"avx2",         avx2_string_special, avx2_whitespace_end,
+                         avx2_non_ascii, avx2_invalid_utf8,   avx2_classify_block};
 
 }  // namespace tavolin_import::json::detail
 

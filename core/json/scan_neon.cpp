@@ -157,9 +157,44 @@ std::size_t neon_invalid_utf8(std::string_view text) {
   return sequence_check_from(text, last_sequence_start(text, i));
 }
 
+// Bit i for byte i of the four vectors of 16, whose lanes are all ones or all zeros: each lane keeps its own
+// bit of a byte, and three rounds of pairwise adds gather them (NEON has no byte mask).
+std::uint64_t lane_bits(const uint8x16_t (&hits)[4]) {
+  const uint8x16_t weights = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
+  const uint8x16_t first = vpaddq_u8(vandq_u8(hits[0], weights), vandq_u8(hits[1], weights));
+  const uint8x16_t second = vpaddq_u8(vandq_u8(hits[2], weights), vandq_u8(hits[3], weights));
+  const uint8x16_t all = vpaddq_u8(first, second);
+  return vgetq_lane_u64(vreinterpretq_u64_u8(vpaddq_u8(all, all)), 0);
+}
+
+BlockClasses neon_classify_block(const char* p) {
+  uint8x16_t quote[4], backslash[4], control[4], blank[4], structural[4];
+  for (int k = 0; k < 4; ++k) {
+    const uint8x16_t v = vld1q_u8(reinterpret_cast<const std::uint8_t*>(p + 16 * k));
+    const auto is = [&](uint8x16_t x, char c) {
+      return vceqq_u8(x, vdupq_n_u8(static_cast<std::uint8_t>(c)));
+    };
+    // Setting bit 5 makes '[' a '{' and ']' a '}', and no other byte either of them.
+    const uint8x16_t folded = vorrq_u8(v, vdupq_n_u8(0x20));
+    quote[k] = is(v, '"');
+    backslash[k] = is(v, '\\');
+    control[k] = vcltq_u8(v, vdupq_n_u8(0x20));
+    blank[k] = vorrq_u8(vorrq_u8(is(v, ' '), is(v, '\n')), vorrq_u8(is(v, '\r'), is(v, '\t')));
+    structural[k] = vorrq_u8(vorrq_u8(is(folded, '{'), is(folded, '}')), vorrq_u8(is(v, ':'), is(v, ',')));
+  }
+  BlockClasses classes;
+  classes.quote = lane_bits(quote);
+  classes.backslash = lane_bits(backslash);
+  classes.control = lane_bits(control);
+  classes.whitespace = lane_bits(blank);
+  classes.structural = lane_bits(structural);
+  return classes;
+}
+
 }  // namespace
 
-const ScanSet neon_scans{"neon", neon_string_special, neon_whitespace_end, neon_non_ascii, neon_invalid_utf8};
+const ScanSet neon_scans{"neon",         neon_string_special, neon_whitespace_end,
+                         neon_non_ascii, neon_invalid_utf8,   neon_classify_block};
 
 }  // namespace tavolin_import::json::detail
 

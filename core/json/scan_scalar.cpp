@@ -38,7 +38,21 @@ std::size_t last_sequence_start(std::string_view text, std::size_t at) {
   return start;
 }
 
-const ScanSet scalar_scans{"scalar", scalar_string_special, scalar_whitespace_end, scalar_non_ascii,
-                           scalar_invalid_utf8};
+BlockClasses scalar_classify_block(const char* p) {
+  BlockClasses classes;
+  for (unsigned i = 0; i < 64; ++i) {
+    const char c = p[i];
+    const std::uint64_t bit = std::uint64_t{1} << i;
+    if (c == '"') classes.quote |= bit;
+    if (c == '\\') classes.backslash |= bit;
+    if (static_cast<unsigned char>(c) < 0x20) classes.control |= bit;
+    if (is_whitespace(c)) classes.whitespace |= bit;
+    if (c == '{' || c == '}' || c == '[' || c == ']' || c == ':' || c == ',') classes.structural |= bit;
+  }
+  return classes;
+}
+
+const ScanSet scalar_scans{"scalar",         scalar_string_special, scalar_whitespace_end,
+                           scalar_non_ascii, scalar_invalid_utf8,   scalar_classify_block};
 
 }  // namespace tavolin_import::json::detail

@@ -28,7 +28,7 @@ class HugePageBlocks final : public std::pmr::memory_resource {
   }
 
   void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override {
-    ::operator delete(block, bytes, alignment_for(bytes, alignment));
+    ::operator delete(block, alignment_for(bytes, alignment));
   }
 
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }

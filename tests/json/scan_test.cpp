@@ -24,8 +24,8 @@ using namespace std::string_literals;
 // The sets under test: each available one, and the entry points (first block inline, the rest dispatched).
 std::vector<ScanSet> sets_under_test() {
   std::vector<ScanSet> sets(available_scans().begin(), available_scans().end());
-  sets.push_back(
-      ScanSet{"entry points", first_string_special, whitespace_end, first_non_ascii, first_invalid_utf8});
+  sets.push_back(ScanSet{"entry points", first_string_special, whitespace_end, first_non_ascii,
+                         first_invalid_utf8, selected_scans().classify_block});
   return sets;
 }
 
@@ -447,6 +447,52 @@ TEST(Scan, TheSelectedSetIsOneOfTheAvailable) {
   for (const ScanSet& set : available) has_sse2 = has_sse2 || set.name == "sse2";
   EXPECT_TRUE(has_sse2);
 #endif
+}
+
+// Each byte value at each place of a block, among bytes of every class, and random blocks: every set
+// classifies as the scalar loop does; the block sits at the end of its heap block.
+TEST(Scan, BlockClassesMatchTheScalarOnes) {
+  const std::string background = "\"\\ \n\r\t{}[]:,a0\x1f\x7f\x80\xff";
+  std::vector<std::string> blocks;
+  for (int value = 0; value < 256; ++value) {
+    for (std::size_t at = 0; at < 64; ++at) {
+      std::string block(64, ' ');
+      for (std::size_t i = 0; i < 64; ++i)
+        block[i] = background[(i * 7 + static_cast<std::size_t>(value)) % background.size()];
+      block[at] = static_cast<char>(value);
+      blocks.push_back(block);
+    }
+  }
+  Random random(64);
+  for (int k = 0; k < 2000; ++k) {
+    std::string block(64, ' ');
+    for (char& c : block) c = random.byte();
+    blocks.push_back(block);
+  }
+  for (const ScanSet& set : sets_under_test()) {
+    for (const std::string& block : blocks) {
+      const Placed placed(block, 0);
+      const BlockClasses expected = scalar().classify_block(placed.begin());
+      ASSERT_EQ(set.classify_block(placed.begin()), expected) << set.name;
+    }
+  }
+}
+
+// The scalar classes themselves, on one block written out.
+TEST(Scan, ScalarBlockClassesMarkTheirBytes) {
+  std::string block = "{\"a\\\"\": [1, true]}\t\r\n\x01";
+  block.resize(64, 'x');
+  const BlockClasses classes = scalar().classify_block(block.data());
+  const auto bits = [](std::initializer_list<int> places) {
+    std::uint64_t mask = 0;
+    for (const int i : places) mask |= std::uint64_t{1} << i;
+    return mask;
+  };
+  EXPECT_EQ(classes.quote, bits({1, 4, 5}));
+  EXPECT_EQ(classes.backslash, bits({3}));
+  EXPECT_EQ(classes.structural, bits({0, 6, 8, 10, 16, 17}));
+  EXPECT_EQ(classes.whitespace, bits({7, 11, 18, 19, 20}));
+  EXPECT_EQ(classes.control, bits({18, 19, 20, 21}));
 }
 
 }  // namespace
