@@ -15,6 +15,7 @@
 
 #include "core/json/scan.h"
 #include "core/json/utf8.h"
+#include "tests/json/seeded_random.h"
 
 namespace tavolin_import::json {
 namespace {
@@ -217,23 +218,6 @@ TEST(Scan, HandPickedRuns) {
     EXPECT_EQ(set.first_invalid_utf8(std::string_view()), 0u);
   }
 }
-
-// A small deterministic generator (splitmix64), the same on every platform.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  std::size_t below(std::size_t bound) { return static_cast<std::size_t>(next() % bound); }
-  char byte() { return static_cast<char>(next() & 0xFF); }
-
- private:
-  std::uint64_t state_;
-};
 
 // Every loop from every start that follows a stop, so each buffer is scanned to its end.
 void expect_same_walks(const ScanSet& set, std::string_view bytes, std::size_t shift) {

@@ -16,6 +16,7 @@
 
 #include "core/json/reader.h"
 #include "core/json/structural_skip.h"
+#include "tests/json/seeded_random.h"
 
 namespace tavolin_import::json {
 namespace {
@@ -153,28 +154,13 @@ TEST(StructuralSkip, CountsTheLevelsAroundIt) {
   EXPECT_EQ(structural_end("[]", Reader::max_depth), std::nullopt);
 }
 
-// Seeded changes to real documents: inserted, removed and replaced bytes, most of all the ones the grammar
-// turns on.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-    return z ^ (z >> 31);
-  }
-  std::size_t below(std::size_t bound) { return static_cast<std::size_t>(next() % bound); }
-
- private:
-  std::uint64_t state_;
-};
-
 std::string fixture(const std::string& folder) {
   std::ifstream in(std::string(TAVOLIN_FIXTURES) + "/" + folder + "/StorableSidebar.json", std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Seeded changes to real documents: inserted, removed and replaced bytes, most of all the ones the grammar
+// turns on.
 TEST(StructuralSkip, ChangedRealDocumentsReadAsByteByByte) {
   const std::string interesting = "{}[],:\"\\ \n\t0123456789.eE+-tfnu/\x01\xff";
   Random random(2026);
