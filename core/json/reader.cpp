@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/json/escape_syntax.h"
 #include "core/json/number_syntax.h"
 #include "core/json/scan.h"
 #include "core/json/structural_skip.h"
@@ -77,28 +78,10 @@ bool Reader::raw_string(std::string_view& raw, bool& escaped) {
     if (c == '"') break;
     if (c != '\\') return syntax_here();  // a control byte
     escaped = true;
-    ++p_;
-    if (p_ == end_) return syntax_here();
-    switch (*p_) {
-      case '"':
-      case '\\':
-      case '/':
-      case 'b':
-      case 'f':
-      case 'n':
-      case 'r':
-      case 't':
-        ++p_;
-        break;
-      case 'u':
-        ++p_;
-        for (int k = 0; k < 4; ++k, ++p_) {
-          if (p_ == end_ || hex_digit(*p_) < 0) return syntax_here();
-        }
-        break;
-      default:
-        return syntax_here();
-    }
+    const char* stop = nullptr;
+    const bool well_formed = escape_syntax(p_ + 1, end_, stop);
+    p_ = stop;
+    if (!well_formed) return syntax_here();
   }
   raw = std::string_view(start, static_cast<std::size_t>(p_ - start));
   ++p_;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/json/escape_syntax.h"
 #include "core/json/number_syntax.h"
 #include "core/json/scan.h"
-#include "core/json/unescape.h"
 
 namespace tavolin_import::json {
 
@@ -55,30 +55,6 @@ const char* scalar_end(const char* p, const char* end) {
     return after;
   }
   return nullptr;
-}
-
-// The escape whose letter is at p (the byte after its backslash) is one the reader takes.
-bool escape_is_valid(const char* p, const char* end) {
-  if (p == end) return false;
-  switch (*p) {
-    case '"':
-    case '\\':
-    case '/':
-    case 'b':
-    case 'f':
-    case 'n':
-    case 'r':
-    case 't':
-      return true;
-    case 'u':
-      if (end - p < 5) return false;
-      for (int k = 1; k <= 4; ++k) {
-        if (hex_digit(p[k]) < 0) return false;
-      }
-      return true;
-    default:
-      return false;
-  }
 }
 
 // The grammar over tokens: a state for what may come next, in the kind of container being read, and for each
@@ -185,7 +161,8 @@ const char* structural_skip(const char* open, const char* end, std::size_t depth
     if ((classes.control & in_string) != 0 || (classes.backslash & ~in_string) != 0) return nullptr;
     for (std::uint64_t letters = escaped; letters != 0; letters &= letters - 1) {
       const std::size_t at = lowest(letters);
-      if (!escape_is_valid(block + at, end)) return nullptr;
+      const char* stop = nullptr;
+      if (!escape_syntax(block + at, end, stop)) return nullptr;
     }
 
     const std::uint64_t outside = ~(in_string | classes.quote);
