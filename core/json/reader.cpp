@@ -128,22 +128,11 @@ bool Reader::escape_in_kept_string() {
     return true;
   };
   ++p_;
-  if (p_ == end_) return syntax_here();
-  switch (*p_) {
-    case '"':
-    case '\\':
-    case '/':
-    case 'b':
-    case 'f':
-    case 'n':
-    case 'r':
-    case 't':
-      ++p_;
-      return true;
-    case 'u':
-      break;
-    default:
-      return syntax_here();
+  if (p_ == end_ || *p_ != 'u') {
+    const char* stop = nullptr;
+    const bool well_formed = escape_syntax(p_, end_, stop);
+    p_ = stop;
+    return well_formed || syntax_here();
   }
   char32_t code = 0;
   if (!hex_escape(p_ + 1, code)) return false;
