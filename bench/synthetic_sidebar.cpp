@@ -10,41 +10,15 @@
 #include <vector>
 
 #include "bench/arc_json_writer.h"
+#include "core/support/seeded_random.h"
 
 namespace tavolin_bench {
 
 namespace {
 
-// splitmix64: small, and the same numbers on every platform and standard library, which the engines and
-// distributions of <random> do not promise.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
+using tavolin::SeededRandom;
 
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-  }
-  std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-  std::size_t between(std::size_t low, std::size_t high) { return low + below(high - low + 1); }
-  double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
-  bool chance(double p) { return unit() < p; }
-  template <class List>
-  const auto& pick(const List& from) {
-    return from[below(std::size(from))];
-  }
-  template <class T>
-  void shuffle(std::vector<T>& list) {
-    for (std::size_t i = list.size(); i > 1; --i) std::swap(list[i - 1], list[below(i)]);
-  }
-
- private:
-  std::uint64_t state_;
-};
-
-std::string uuid(Random& random) {
+std::string uuid(SeededRandom& random) {
   static constexpr char hex[] = "0123456789ABCDEF";
   std::string id;
   id.reserve(36);
@@ -59,7 +33,7 @@ std::string uuid(Random& random) {
 }
 
 // Seconds since 2001, as Arc stamps its records: a whole part and six decimals.
-double timestamp(Random& random) {
+double timestamp(SeededRandom& random) {
   return 730'000'000.0 + static_cast<double>(random.below(17'000'000)) +
          static_cast<double>(random.below(1'000'000)) / 1'000'000.0;
 }
@@ -99,7 +73,7 @@ constexpr std::array<std::string_view, 5> other_schemes = {
     "about:blank", "arc://settings/profiles"};
 
 // A title as JSON text: a few words, now and then with one of the special fragments.
-std::string title_text(Random& random) {
+std::string title_text(SeededRandom& random) {
   std::string title;
   const std::size_t count = random.between(1, 5);
   for (std::size_t i = 0; i < count; ++i) {
@@ -121,7 +95,7 @@ std::string lower(std::string_view word) {
   return out;
 }
 
-std::string web_address(Random& random) {
+std::string web_address(SeededRandom& random) {
   std::string url = random.chance(0.95) ? "https://" : "http://";
   if (random.chance(0.01)) url = "HTTPS://";
   url += random.pick(hosts);
@@ -143,7 +117,7 @@ std::string web_address(Random& random) {
 }
 
 // Base64 text like the archived CloudKit records Arc keeps beside each synced record, escaped as JSON text.
-std::string record_fields(Random& random, std::size_t length) {
+std::string record_fields(SeededRandom& random, std::size_t length) {
   static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string text = "YnBsaXN0MDDU";
   length = std::max<std::size_t>(length / 4 * 4, 16);
@@ -330,7 +304,7 @@ class ModelBuilder {
     }
   }
 
-  Random random_;
+  SeededRandom random_;
   Model model_;
   std::vector<std::vector<std::size_t>> open_;  // per space, the folders that may take more entries
 };
@@ -339,7 +313,7 @@ class ModelBuilder {
 // members shuffled.
 using Member = std::pair<std::string_view, std::function<void(ArcJsonWriter&)>>;
 
-void write_object(ArcJsonWriter& out, std::vector<Member> members, Random& random) {
+void write_object(ArcJsonWriter& out, std::vector<Member> members, SeededRandom& random) {
   random.shuffle(members);
   out.begin_object();
   for (const auto& [name, write] : members) {
@@ -354,7 +328,7 @@ void write_empty_object(ArcJsonWriter& out) {
   out.end_object();
 }
 
-void write_profile(ArcJsonWriter& out, const Profile& profile, Random& random) {
+void write_profile(ArcJsonWriter& out, const Profile& profile, SeededRandom& random) {
   out.begin_object();
   if (profile.machine_id.empty()) {
     out.key("default");
@@ -372,7 +346,7 @@ void write_profile(ArcJsonWriter& out, const Profile& profile, Random& random) {
   out.end_object();
 }
 
-void write_colour(ArcJsonWriter& out, double hue, double shade, Random& random) {
+void write_colour(ArcJsonWriter& out, double hue, double shade, SeededRandom& random) {
   const double red = std::clamp(hue * shade, -0.05, 1.01);
   const double green = std::clamp((1 - hue) * shade + random.unit() * 0.01, -0.05, 1.01);
   const double blue = std::clamp(random.unit() * shade, -0.05, 1.01);
@@ -386,7 +360,7 @@ void write_colour(ArcJsonWriter& out, double hue, double shade, Random& random) 
                random);
 }
 
-void write_palette(ArcJsonWriter& out, double hue, Random& random) {
+void write_palette(ArcJsonWriter& out, double hue, SeededRandom& random) {
   static constexpr std::array<std::string_view, 12> names = {"backgroundExtra",
                                                              "foregroundPrimary",
                                                              "foregroundSecondary",
@@ -406,7 +380,7 @@ void write_palette(ArcJsonWriter& out, double hue, Random& random) {
   write_object(out, std::move(members), random);
 }
 
-void write_window_theme(ArcJsonWriter& out, double hue, Random& random) {
+void write_window_theme(ArcJsonWriter& out, double hue, SeededRandom& random) {
   const auto semantic = [&](ArcJsonWriter& w) {
     w.begin_object();
     w.key("appearanceBased");
@@ -468,7 +442,7 @@ void write_window_theme(ArcJsonWriter& out, double hue, Random& random) {
       random);
 }
 
-void write_space(ArcJsonWriter& out, const Model& model, const SpaceSpec& space, Random& random) {
+void write_space(ArcJsonWriter& out, const Model& model, const SpaceSpec& space, SeededRandom& random) {
   const std::string& pinned = model.nodes[space.pinned].id;
   const std::string& unpinned = model.nodes[space.unpinned].id;
   const auto container_ids = [&](ArcJsonWriter& w) {
@@ -535,7 +509,7 @@ void write_space(ArcJsonWriter& out, const Model& model, const SpaceSpec& space,
       random);
 }
 
-void write_item_data(ArcJsonWriter& out, const Model& model, const Node& node, Random& random) {
+void write_item_data(ArcJsonWriter& out, const Model& model, const Node& node, SeededRandom& random) {
   out.begin_object();
   switch (node.kind) {
     case Kind::space_container:
@@ -603,7 +577,7 @@ void write_item_data(ArcJsonWriter& out, const Model& model, const Node& node, R
   out.end_object();
 }
 
-void write_item(ArcJsonWriter& out, const Model& model, const Node& node, Random& random) {
+void write_item(ArcJsonWriter& out, const Model& model, const Node& node, SeededRandom& random) {
   const bool container = node.kind == Kind::space_container || node.kind == Kind::favorites_container;
   std::vector<Member> members = {
       {"id", [&](ArcJsonWriter& w) { w.string(node.id); }},
@@ -634,7 +608,7 @@ void write_item(ArcJsonWriter& out, const Model& model, const Node& node, Random
   write_object(out, std::move(members), random);
 }
 
-void write_favorite_roots(ArcJsonWriter& out, const Model& model, Random& random) {
+void write_favorite_roots(ArcJsonWriter& out, const Model& model, SeededRandom& random) {
   out.begin_array();
   for (std::size_t p = 0; p < model.profiles.size(); ++p) {
     write_profile(out, model.profiles[p], random);
@@ -644,7 +618,7 @@ void write_favorite_roots(ArcJsonWriter& out, const Model& model, Random& random
 }
 
 // The value of the document's "sidebar" member, which stands at level 1.
-std::string sidebar_text(const Model& model, Random& random) {
+std::string sidebar_text(const Model& model, SeededRandom& random) {
   std::string text;
   ArcJsonWriter out(text, 1);
   out.begin_object();
@@ -757,7 +731,7 @@ std::string rendered(const std::function<void(ArcJsonWriter&)>& write, std::size
 
 // The value of "sidebarSyncState": the sync mirror, filled with copies of the items until the document
 // reaches `room` bytes beyond what the rest of it takes.
-std::string mirror_text(const Model& model, std::size_t room, Random& random) {
+std::string mirror_text(const Model& model, std::size_t room, SeededRandom& random) {
   std::string text;
   ArcJsonWriter out(text, 1);
   out.begin_object();
@@ -842,7 +816,7 @@ std::string synthetic_sidebar(std::size_t target_bytes, std::uint64_t seed) {
   Model model;
   for (int run = 0; run < 2; ++run) {
     model = ModelBuilder(seed).build(item_count);
-    Random layout(seed ^ 0x5EED);
+    SeededRandom layout(seed ^ 0x5EED);
     sidebar = sidebar_text(model, layout);
     item_count = std::max<std::size_t>(
         static_cast<std::size_t>(static_cast<double>(model.nodes.size()) *
@@ -851,7 +825,7 @@ std::string synthetic_sidebar(std::size_t target_bytes, std::uint64_t seed) {
   }
 
   const std::size_t used = skeleton + sidebar.size();
-  Random mirror_random(seed ^ 0x1111);
+  SeededRandom mirror_random(seed ^ 0x1111);
   const std::string mirror = mirror_text(model, target_bytes > used ? target_bytes - used : 0, mirror_random);
   return document(mirror, sidebar, firebase);
 }

@@ -15,7 +15,7 @@
 
 #include "core/json/scan.h"
 #include "core/json/utf8.h"
-#include "tests/json/seeded_random.h"
+#include "core/support/seeded_random.h"
 
 namespace tavolin_import::json {
 namespace {
@@ -251,7 +251,7 @@ TEST(Scan, SeededBuffersGiveTheScalarAnswers) {
       {"plain string text", 1, "abcdefghijklmnopqrstuvwxyz\x7F\x80\xBF\xC3\xA9"},
   };
   const auto sets = sets_under_test();
-  Random random(20240612);
+  tavolin::SeededRandom random(20240612);
   for (const Kind& kind : kinds) {
     for (int round = 0; round < 60; ++round) {
       std::string bytes(random.below(300), ' ');
@@ -268,7 +268,7 @@ TEST(Scan, SeededBuffersGiveTheScalarAnswers) {
 }
 
 // Well-formed UTF-8 of random characters of every length, ASCII most often.
-std::string valid_text(Random& random, std::size_t bytes_at_least) {
+std::string valid_text(tavolin::SeededRandom& random, std::size_t bytes_at_least) {
   static const char* const pieces[] = {"a",
                                        "Z",
                                        " ",
@@ -298,7 +298,7 @@ TEST(Scan, OneCorruptByteAtEveryPlaceOfWellFormedText) {
   // used, and ASCII inside a sequence.
   const std::string corruptions = "\x80\xBF\xC0\xC1\xC2\xDF\xE0\xED\xEF\xF0\xF4\xF5\xF8\xFF\x00a"s;
   const auto sets = sets_under_test();
-  Random random(77);
+  tavolin::SeededRandom random(77);
   for (int round = 0; round < 6; ++round) {
     const std::string text = valid_text(random, 100 + random.below(60));
     for (const ScanSet& set : sets) {
@@ -353,7 +353,7 @@ TEST(Scan, IllFormedSequencesAreFoundAtTheirFirstByte) {
       {"four-byte lead at the end", "\xF4"s, true},
   };
   const auto sets = sets_under_test();
-  Random random(5);
+  tavolin::SeededRandom random(5);
   for (const Row& row : rows) {
     for (std::size_t at = 0; at <= 70; ++at) {
       // A well-formed prefix of exactly `at` bytes, whole sequences of mixed lengths.
@@ -447,7 +447,7 @@ TEST(Scan, BlockClassesMatchTheScalarOnes) {
       blocks.push_back(block);
     }
   }
-  Random random(64);
+  tavolin::SeededRandom random(64);
   for (int k = 0; k < 2000; ++k) {
     std::string block(64, ' ');
     for (char& c : block) c = random.byte();

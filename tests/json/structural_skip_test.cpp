@@ -16,7 +16,7 @@
 
 #include "core/json/reader.h"
 #include "core/json/structural_skip.h"
-#include "tests/json/seeded_random.h"
+#include "core/support/seeded_random.h"
 
 namespace tavolin_import::json {
 namespace {
@@ -163,7 +163,7 @@ std::string fixture(const std::string& folder) {
 // turns on.
 TEST(StructuralSkip, ChangedRealDocumentsReadAsByteByByte) {
   const std::string interesting = "{}[],:\"\\ \n\t0123456789.eE+-tfnu/\x01\xff";
-  Random random(2026);
+  tavolin::SeededRandom random(2026);
   for (const std::string folder : {"arc-home-profiles", "arc-multi-profile"}) {
     const std::string document = fixture(folder);
     ASSERT_FALSE(document.empty()) << folder;
