@@ -1,12 +1,11 @@
 #include "core/address/resolve_address.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "core/address/character_properties.h"
 #include "core/address/characters.h"
 
 namespace tavolin_core::address {
@@ -23,17 +22,6 @@ constexpr unsigned largest_ipv4_component = 255;
 constexpr std::size_t longest_label = 63;
 constexpr std::size_t shortest_top_label = 2;
 
-bool is_white_space(UChar32 c) {
-  return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE) != 0;
-}
-bool is_alphabetic(UChar32 c) {
-  return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) != 0;
-}
-bool is_alphanumeric(UChar32 c) {
-  const auto category = u_charType(c);
-  return is_alphabetic(c) || category == U_DECIMAL_DIGIT_NUMBER || category == U_LETTER_NUMBER ||
-         category == U_OTHER_NUMBER;
-}
 bool is_ascii_digit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -44,7 +32,7 @@ char ascii_lower(char c) {
 std::string_view trimmed(std::string_view text) {
   std::size_t first = text.size();
   std::size_t end = 0;
-  each_character(text, [&](UChar32 c, std::size_t at, std::size_t length) {
+  each_character(text, [&](CodePoint c, std::size_t at, std::size_t length) {
     if (!is_white_space(c)) {
       first = std::min(first, at);
       end = at + length;
@@ -115,12 +103,12 @@ bool is_host_label(std::string_view label) {
   if (label.empty() || label.size() > longest_label || label.front() == '-' || label.back() == '-')
     return false;
   return each_character(label,
-                        [](UChar32 c, std::size_t, std::size_t) { return c == '-' || is_alphanumeric(c); });
+                        [](CodePoint c, std::size_t, std::size_t) { return c == '-' || is_alphanumeric(c); });
 }
 
 bool is_top_label(std::string_view label) {
   std::size_t characters = 0;
-  const bool alphabetic = each_character(label, [&](UChar32 c, std::size_t, std::size_t) {
+  const bool alphabetic = each_character(label, [&](CodePoint c, std::size_t, std::size_t) {
     ++characters;
     return is_alphabetic(c);
   });
@@ -132,7 +120,7 @@ bool is_top_label(std::string_view label) {
 ResolvedAddress resolve_address(std::string_view input) {
   const std::string_view text = trimmed(input);
   if (text.empty()) return NotAnAddress{};
-  if (!each_character(text, [](UChar32 c, std::size_t, std::size_t) { return !is_white_space(c); })) {
+  if (!each_character(text, [](CodePoint c, std::size_t, std::size_t) { return !is_white_space(c); })) {
     return NotAnAddress{};
   }
   for (const std::string_view scheme : accepted_schemes) {
