@@ -1,11 +1,18 @@
 #include "cli/input_file.h"
 
 #include <fcntl.h>
+
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
 #include <system_error>
+
+#include "cli/file_descriptor.h"
 
 namespace tavolin_cli {
 
@@ -20,12 +27,12 @@ Unreadable from_errno(int error) {
 }  // namespace
 
 std::variant<std::string, Unreadable> read_input_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open_file(path, O_RDONLY);
   if (fd < 0) return from_errno(errno);
   std::string bytes;
   char chunk[1 << 16];
   while (true) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    const auto got = ::read(fd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int error = errno;

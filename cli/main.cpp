@@ -10,13 +10,17 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/command_line.h"
+#include "cli/file_descriptor.h"
 #include "cli/input_file.h"
 #include "cli/output.h"
 #include "cli/save_file.h"
 #include "cli/summary.h"
 #include "cli/tab_lines.h"
 #include "cli/utf8_text.h"
+#include "core/client/arc_folder.h"
 #include "core/client/core_client.h"
 #include "core/client/front_end_rules.h"
 
@@ -55,7 +59,7 @@ struct Operands {
   std::optional<Format> format;
 };
 
-std::optional<Operands> operands(std::span<char* const> args, bool format_allowed) {
+std::optional<Operands> operands(std::span<const std::string> args, bool format_allowed) {
   Operands parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -75,7 +79,7 @@ std::optional<Operands> operands(std::span<char* const> args, bool format_allowe
     } else if (arg.starts_with("-") && arg != "-") {
       return std::nullopt;
     } else if (!parsed.folder) {
-      parsed.folder = std::string(arg);
+      parsed.folder = args[i];
     } else {
       return std::nullopt;
     }
@@ -148,7 +152,7 @@ std::optional<std::string> write_output(const std::optional<std::string>& output
   return output ? tavolin_cli::write_file(*output, bytes) : tavolin_cli::write_standard_output(bytes);
 }
 
-int read_arc_folder_command(std::span<char* const> args) {
+int read_arc_folder_command(std::span<const std::string> args) {
   const auto parsed = operands(args, true);
   if (!parsed || !parsed->folder) return usage();
   return with_export(*parsed->folder, [&](const ArcSidebarExport& exported) {
@@ -165,19 +169,23 @@ int read_arc_folder_command(std::span<char* const> args) {
 std::string todays_file_name(Format format) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
+#ifdef _WIN32
+  ::localtime_s(&local, &now);
+#else
   ::localtime_r(&now, &local);
+#endif
   const tavolin_client::CalendarDate today{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   if (format == Format::bookmarks) return tavolin_client::suggestedBookmarksFileName(today);
   return tavolin_client::suggestedFileName(today, tavolin_client::sidebarFileExtension());
 }
 
-int export_command(std::span<char* const> args) {
+int export_command(std::span<const std::string> args) {
   const auto parsed = operands(args, true);
   if (!parsed) return usage();
   const Format format = parsed->format.value_or(Format::tavolin);
-  const std::string folder =
-      parsed->folder.value_or(tavolin_client::realHomeFolder() + "/" + tavolin_client::arcFolderInHome());
-  return with_export(folder, [&](const ArcSidebarExport& exported) {
+  const auto folder = parsed->folder ? parsed->folder : tavolin_client::usualArcFolder();
+  if (!folder) return report(ArcSidebarError::noArcData());
+  return with_export(*folder, [&](const ArcSidebarExport& exported) {
     return in_format(format, exported.file, [&](std::string_view bytes) {
       const std::string target = parsed->output.value_or(todays_file_name(format));
       if (const auto failed = tavolin_cli::save_file(target, bytes)) return write_failed(target, *failed);
@@ -189,7 +197,7 @@ int export_command(std::span<char* const> args) {
   });
 }
 
-int bookmarks_command(std::span<char* const> args) {
+int bookmarks_command(std::span<const std::string> args) {
   const auto parsed = operands(args, false);
   if (!parsed || !parsed->folder) return usage();
   auto read = tavolin_cli::read_input_file(*parsed->folder);
@@ -211,7 +219,7 @@ int not_utf8(std::string_view what) {
   return exit_usage;
 }
 
-int resolve_address_command(std::span<char* const> args) {
+int resolve_address_command(std::span<const std::string> args) {
   if (args.size() != 1) return usage();
   if (!tavolin_cli::is_utf8(args[0])) return not_utf8("the text");
   const auto resolved = tavolin_client::resolveAddress(args[0]);
@@ -223,7 +231,7 @@ int resolve_address_command(std::span<char* const> args) {
   return 0;
 }
 
-int select_tabs_to_rest_command(std::span<char* const> args) {
+int select_tabs_to_rest_command(std::span<const std::string> args) {
   std::uint64_t budget = 0;
   if (args.size() != 2 || std::string_view(args[0]) != "--budget") return usage();
   const std::string_view digits = args[1];
@@ -240,7 +248,7 @@ int select_tabs_to_rest_command(std::span<char* const> args) {
   return 0;
 }
 
-int constant_command(std::string_view value, std::span<char* const> args) {
+int constant_command(std::string_view value, std::span<const std::string> args) {
   if (!args.empty()) return usage();
   std::cout << value << "\n";
   return 0;
@@ -249,7 +257,9 @@ int constant_command(std::string_view value, std::span<char* const> args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::span<char* const> all(argv, static_cast<std::size_t>(argc));
+  tavolin_cli::binary_standard_output();
+  const std::vector<std::string> arguments = tavolin_cli::command_line(argc, argv);
+  const std::span<const std::string> all(arguments);
   if (all.size() < 2) return usage();
   const std::string_view command = all[1];
   const auto rest = all.subspan(2);

@@ -1,7 +1,12 @@
 #include "core/client/front_end_rules.h"
 
+#ifdef _WIN32
+#include "core/client/known_folder.h"
+#include "core/support/wide_text.h"
+#else
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -40,10 +45,14 @@ std::string suggestedBookmarksFileName(const CalendarDate& date) {
 }
 
 std::string realHomeFolder() {
+#ifdef _WIN32
+  if (const auto profile = knownFolder(FOLDERID_Profile)) return tavolin::utf8_from_wide(*profile);
+#else
   if (const passwd* entry = ::getpwuid(::getuid());
       entry != nullptr && entry->pw_dir != nullptr && *entry->pw_dir != '\0') {
     return entry->pw_dir;
   }
+#endif
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
   return "/";
 }

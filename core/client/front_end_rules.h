@@ -29,8 +29,9 @@ std::string suggestedFileName(const CalendarDate& date, std::string_view extensi
 // "Arc bookmarks 2025-01-09.html": the bookmarks file for other browsers, for that date.
 std::string suggestedBookmarksFileName(const CalendarDate& date);
 
-// The user's own home folder from the user database, not $HOME (which a sandbox or sudo may have moved);
-// $HOME only when the database has no usable entry, and "/" when neither names one.
+// The user's own home folder from the user database (Windows: the user's profile folder), not $HOME (which a
+// sandbox or sudo may have moved); $HOME only when the database has no usable entry, and "/" when neither
+// names one.
 std::string realHomeFolder();
 
 }  // namespace tavolin_client

@@ -36,8 +36,10 @@ ArcSidebarError io_error(int posix_error) {
       return readable("timed out");
     case EDEADLK:
       return readable("deadlock");
+#ifdef ESTALE  // not on Windows
     case ESTALE:
       return readable("stale network file handle");
+#endif
     default:
       return readable("uncategorized error");
   }

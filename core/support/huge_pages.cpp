@@ -50,12 +50,16 @@ void prefer_huge_pages(void* data, std::size_t size) {
 }
 
 void* allocate_for_filling(std::size_t size) {
+#ifdef _WIN32
+  return std::malloc(size);
+#else
   if (size < huge_page) return std::malloc(size);
   if (size > SIZE_MAX - huge_page) return nullptr;
   // aligned_alloc wants a whole number of alignments.
   void* bytes = std::aligned_alloc(huge_page, (size + huge_page - 1) & ~(huge_page - 1));
   if (bytes != nullptr) prefer_huge_pages(bytes, size);
   return bytes;
+#endif
 }
 
 std::pmr::memory_resource& huge_page_blocks() {

@@ -15,6 +15,14 @@ namespace tavolin {
 // The size of a huge page on the platforms that have them on request (x86-64 and AArch64 Linux).
 inline constexpr std::size_t huge_page_size = std::size_t{2} << 20;
 
+// Whether allocate_for_filling starts large blocks at a huge page: not on Windows, which gives no huge pages
+// on request and no aligned block that std::free may release.
+#ifdef _WIN32
+inline constexpr bool fills_from_huge_page = false;
+#else
+inline constexpr bool fills_from_huge_page = true;
+#endif
+
 // Hints the whole 4 KiB pages inside [data, data + size); nothing where the platform has no such hint.
 void prefer_huge_pages(void* data, std::size_t size);
 

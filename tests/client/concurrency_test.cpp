@@ -2,8 +2,6 @@
 // process's first calls into the library.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +10,7 @@
 
 #include "core/client/compatibility.h"
 #include "core/client/core_client.h"
+#include "tests/library/temporary_folder.h"
 
 namespace {
 
@@ -32,9 +31,8 @@ TEST(Concurrency, FirstCallsRaceForOneCompatibilityCheck) {
 
 TEST(Concurrency, ReadsOfDifferentFoldersAtOnce) {
   namespace fs = std::filesystem;
-  char pattern[] = "/tmp/tavolin-concurrency-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const fs::path root = pattern;
+  const tavolin_test::TemporaryFolder temporary;
+  const fs::path root = temporary.path();
   const std::vector<std::string> fixtures = {"arc-home-profiles", "arc-multi-profile"};
 
   // Each thread gets a folder of its own, a copy of one fixture, and reads it many times.
@@ -62,7 +60,6 @@ TEST(Concurrency, ReadsOfDifferentFoldersAtOnce) {
   }
   for (int i = 0; i < thread_count; ++i)
     EXPECT_EQ(mismatches[static_cast<std::size_t>(i)], 0) << "thread " << i;
-  fs::remove_all(root);
 }
 
 }  // namespace

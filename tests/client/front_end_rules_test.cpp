@@ -3,8 +3,10 @@
 #include "core/client/front_end_rules.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -70,6 +72,7 @@ TEST(FrontEndRules, SuggestedBookmarksFileNameCarriesTheDate) {
 
 // $HOME may point anywhere (a sandbox's container, sudo's caller); the user's own folder comes from the
 // database.
+#ifndef _WIN32
 TEST(FrontEndRules, RealHomeFolderIsTheUserDatabasesNotHome) {
   const passwd* entry = ::getpwuid(::getuid());
   ASSERT_NE(entry, nullptr);
@@ -85,5 +88,6 @@ TEST(FrontEndRules, RealHomeFolderIsTheUserDatabasesNotHome) {
   }
   EXPECT_EQ(found, expected);
 }
+#endif
 
 }  // namespace

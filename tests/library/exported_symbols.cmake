@@ -1,18 +1,34 @@
 # cmake -DNM=<nm> -DLIBRARY=<libtavolin_core.so> -DHEADER=<tavolin_core.h> -P exported_symbols.cmake
+# cmake -DOBJDUMP=<objdump> -DLIBRARY=<tavolin_core.dll> -DHEADER=<tavolin_core.h> -P exported_symbols.cmake
 # The library exports exactly the functions its C header marks TAVOLIN_CORE_API: each of them, and nothing
 # else (no symbol of the C++ code behind them, not even a template instantiated from the standard library).
 
-execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
-                OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${LIBRARY}: ${errors}")
-endif()
-string(REGEX MATCHALL "[^\n]+" lines "${listing}")
 set(exported "")
-foreach(line IN LISTS lines)
-  string(REGEX REPLACE " .*" "" name "${line}")
-  list(APPEND exported "${name}")
-endforeach()
+if(OBJDUMP)
+  # A DLL's exports are its export table, which objdump -p lists as "[ordinal] name" lines.
+  execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE listing ERROR_VARIABLE errors
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} failed on ${LIBRARY}: ${errors}")
+  endif()
+  string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([ \t]+\\[[ 0-9]+\\] [^\n]+\n)*)" table "${listing}")
+  string(REGEX MATCHALL "\\] [^\n]+" lines "${CMAKE_MATCH_1}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^\\] " "" name "${line}")
+    list(APPEND exported "${name}")
+  endforeach()
+else()
+  execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
+                  OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${NM} failed on ${LIBRARY}: ${errors}")
+  endif()
+  string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE " .*" "" name "${line}")
+    list(APPEND exported "${name}")
+  endforeach()
+endif()
 list(SORT exported)
 
 file(READ ${HEADER} header)

@@ -1,17 +1,11 @@
 #pragma once
-// A fresh folder under /tmp for one test, removed with everything in it when the test ends, so each test
-// meets the file system in a state it made itself.
+// A fresh folder in the system's temporary folder for one test, removed with everything in it when the test
+// ends, so each test meets the file system in a state it made itself.
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,14 +13,26 @@
 
 namespace tavolin_test {
 
+// Paths in tests are UTF-8 text on every platform, as the core takes them; Windows would read a plain string
+// as its ANSI code page.
+inline std::filesystem::path utf8_path(std::string_view text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+inline std::string utf8_text(const std::filesystem::path& path) {
+  const std::u8string text = path.generic_u8string();
+  return std::string(text.begin(), text.end());
+}
+
 class TemporaryFolder {
  public:
   TemporaryFolder() {
-    std::string pattern = "/tmp/tavolin-test-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::system_error(errno, std::generic_category(), "mkdtemp");
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+      const auto candidate = base / ("tavolin-test-" + std::to_string(random()));
+      if (std::filesystem::create_directory(candidate)) path_ = utf8_text(candidate);
     }
-    path_ = pattern;
+    if (path_.empty()) throw std::runtime_error("no fresh temporary folder");
   }
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
@@ -34,11 +40,13 @@ class TemporaryFolder {
     // Tests take permissions away; give them back so that nothing stays behind.
     std::error_code ignored;
     for (auto it = std::filesystem::recursive_directory_iterator(
-             path_, std::filesystem::directory_options::skip_permission_denied, ignored);
+             utf8_path(path_), std::filesystem::directory_options::skip_permission_denied, ignored);
          it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-      if (!it->is_symlink(ignored)) ::chmod(it->path().c_str(), 0700);
+      if (!it->is_symlink(ignored)) {
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all, ignored);
+      }
     }
-    std::filesystem::remove_all(path_, ignored);
+    std::filesystem::remove_all(utf8_path(path_), ignored);
   }
 
   const std::string& path() const { return path_; }
@@ -47,26 +55,22 @@ class TemporaryFolder {
   // Writes the bytes to a new file of that name and gives its path.
   std::string write(std::string_view name, std::string_view bytes) const {
     const std::string file = *this / name;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::ofstream out(utf8_path(file), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) throw std::runtime_error("cannot write " + file);
     return file;
   }
 
   // Makes a file of exactly `size` bytes that holds no data (all NUL bytes) and gives its path.
-  std::string sparse(std::string_view name, off_t size) const {
-    const std::string file = *this / name;
-    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0) throw std::system_error(errno, std::generic_category(), "open " + file);
-    const int failed = ::ftruncate(descriptor, size);
-    ::close(descriptor);
-    if (failed != 0) throw std::system_error(errno, std::generic_category(), "ftruncate " + file);
+  std::string sparse(std::string_view name, std::uintmax_t size) const {
+    const std::string file = write(name, "");
+    std::filesystem::resize_file(utf8_path(file), size);
     return file;
   }
 
   std::string folder(std::string_view name) const {
     const std::string made = *this / name;
-    std::filesystem::create_directories(made);
+    std::filesystem::create_directories(utf8_path(made));
     return made;
   }
 
@@ -76,7 +80,7 @@ class TemporaryFolder {
 
 // The whole content of a file.
 inline std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(utf8_path(path), std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

@@ -28,7 +28,7 @@ TEST(HugePages, AllocationForFillingHoldsEveryByteAndFreesWithFree) {
     ASSERT_NE(bytes, nullptr);
     std::memset(bytes.get(), 0x5a, size);
     EXPECT_EQ(bytes[size - 1], 0x5a);
-    EXPECT_TRUE(size < huge_page_size || on_huge_page_boundary(bytes.get()));
+    EXPECT_TRUE(!fills_from_huge_page || size < huge_page_size || on_huge_page_boundary(bytes.get()));
   }
 }
 

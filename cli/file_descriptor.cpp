@@ -1,0 +1,70 @@
+#include "cli/file_descriptor.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+
+#include "core/support/wide_text.h"
+#else
+#include <unistd.h>
+#endif
+
+namespace tavolin_cli {
+
+namespace {
+
+// Windows' C runtime writes at most INT_MAX bytes a call.
+constexpr std::size_t most_per_write = std::size_t{1} << 30;
+
+}  // namespace
+
+int open_file(const std::string& path, int flags, int mode) {
+#ifdef _WIN32
+  const auto wide = tavolin::wide_from_utf8(path);
+  if (!wide) {
+    errno = EINVAL;
+    return -1;
+  }
+  const int descriptor = ::_wopen(wide->c_str(), flags | _O_BINARY | _O_NOINHERIT, mode);
+  // The runtime refuses a folder as "permission denied"; say what it is, as POSIX systems do.
+  if (descriptor < 0 && errno == EACCES) {
+    const DWORD attributes = ::GetFileAttributesW(wide->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) errno = EISDIR;
+  }
+  return descriptor;
+#else
+  return ::open(path.c_str(), flags | O_CLOEXEC, mode);
+#endif
+}
+
+std::optional<std::string> write_all(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t chunk = std::min(bytes.size(), most_per_write);
+#ifdef _WIN32
+    const int written = ::_write(descriptor, bytes.data(), static_cast<unsigned>(chunk));
+#else
+    const ssize_t written = ::write(descriptor, bytes.data(), chunk);
+#endif
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return std::string(std::strerror(errno));
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return std::nullopt;
+}
+
+void binary_standard_output() {
+#ifdef _WIN32
+  std::fflush(stdout);
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+#endif
+}
+
+}  // namespace tavolin_cli

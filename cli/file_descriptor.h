@@ -1,0 +1,21 @@
+#pragma once
+// Files the command-line tool opens by name, as descriptors of the C runtime. On Windows a name is UTF-8 and
+// is opened by its wide form, and every file is binary: no "\r" added before "\n", no Ctrl-Z taken as the
+// end.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tavolin_cli {
+
+// The descriptor, or -1 with errno set. `flags` as for open(2); the descriptor is never inherited.
+int open_file(const std::string& path, int flags, int mode = 0666);
+
+// Writes all the bytes; the system's description of the error on failure.
+std::optional<std::string> write_all(int descriptor, std::string_view bytes);
+
+// Puts standard output in binary mode where the platform has another (Windows); nothing elsewhere.
+void binary_standard_output();
+
+}  // namespace tavolin_cli

@@ -1,0 +1,23 @@
+#pragma once
+// Where Arc keeps this user's data folder: the folder both front ends read when the user names none.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tavolin_client {
+
+// macOS (and the Linux build, which reads the same place): "Library/Application Support/Arc" in the real home
+// folder. Windows: Arc's folder among its packages in the user's local application data (below). As text for
+// the core: UTF-8 on Windows, the file system's own bytes elsewhere. Nothing when the system names no such
+// place for the user, which is as good as no Arc data.
+std::optional<std::string> usualArcFolder();
+
+// Arc on Windows is a packaged app whose data lives at
+// "<local app data>\Packages\TheBrowserCompany.Arc_<suffix>\LocalCache\Local\Arc". The suffix changed during
+// Arc's beta, so every package folder whose name starts "TheBrowserCompany.Arc" counts, and of several the
+// one whose sidebar file was written last wins. Without one, the usual package's folder, which then does not
+// exist: reading it gives NoArcData like any folder without Arc's data.
+std::filesystem::path arcFolderInLocalAppData(const std::filesystem::path& localAppData);
+
+}  // namespace tavolin_client

@@ -1,0 +1,39 @@
+#pragma once
+// Arc's sidebar file opened for reading in the platform's own way, and closed when it goes out of scope.
+// Every failure is the import's typed error, with the same reasons on every platform.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "core/library/arc_sidebar.h"
+#include "core/support/result.h"
+
+namespace tavolin_core::import {
+
+class SidebarFile {
+ public:
+  // `path` is UTF-8 on Windows; elsewhere the bytes the file system takes.
+  static tavolin::Result<SidebarFile, ArcSidebarError> open(const std::string& path);
+
+  SidebarFile(SidebarFile&& other) noexcept
+      : descriptor_(std::exchange(other.descriptor_, -1)), reported_size_(other.reported_size_) {}
+  SidebarFile& operator=(SidebarFile&&) = delete;
+  ~SidebarFile() { close(); }
+
+  // The size the file system gave when the file was opened; 0 for one that has none, such as a FIFO.
+  std::uint64_t reported_size() const { return reported_size_; }
+  // Up to `room` bytes into `into`, waiting for them if they have not arrived; 0 at the end of the file.
+  tavolin::Result<std::size_t, ArcSidebarError> read(char* into, std::size_t room);
+  void close();
+
+ private:
+  SidebarFile(int descriptor, std::uint64_t reported_size)
+      : descriptor_(descriptor), reported_size_(reported_size) {}
+
+  int descriptor_;
+  std::uint64_t reported_size_;
+};
+
+}  // namespace tavolin_core::import

@@ -1,0 +1,111 @@
+// What read_arc_folder meets on every platform's file system, Windows included: real folders under names in
+// any script, missing folders and files, a folder in the file's place, a file over the size limit, and the
+// separators a folder may end in.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/library/read_arc_folder.h"
+#include "tests/library/outcome_text.h"
+#include "tests/library/temporary_folder.h"
+
+namespace {
+
+using tavolin_core::import::read_arc_folder;
+using tavolin_test::file_bytes;
+using tavolin_test::outcome_text;
+using tavolin_test::TemporaryFolder;
+
+constexpr std::string_view fixtures = TAVOLIN_FIXTURES;
+
+constexpr std::string_view one_tab_sidebar = R"({"version": 1, "sidebar": {"containers": [{
+  "spaces": [{"containerIDs": ["pinned", "p"]}],
+  "items": [{"id": "p", "childrenIds": ["t"]},
+            {"id": "t", "data": {"tab": {"savedURL": "https://example.com/", "savedTitle": "Example"}}}]}]}})";
+constexpr std::string_view one_tab_outcome =
+    "exported: spaces 1, pinnedTabs 1, folders 0, favorites 0, skipped 0";
+
+std::string real_sidebar() {
+  return file_bytes(std::string(fixtures) + "/arc-home-profiles/StorableSidebar.json");
+}
+
+// Folder names beyond any one code page: the import takes paths as UTF-8 and must open them as written.
+TEST(ReadArcFolderFiles, FolderNamedInAnyScriptReadsLikeAnyOther) {
+  const TemporaryFolder temporary;
+  const auto original = read_arc_folder(std::string(fixtures) + "/arc-home-profiles");
+  ASSERT_TRUE(original) << outcome_text(original);
+  for (const std::string name : {"Über Arc", "例え 文件夹", "Ελληνικά", "emoji 🏡"}) {
+    SCOPED_TRACE(name);
+    const std::string folder = temporary.folder(name + "/Arc");
+    temporary.write(name + "/Arc/StorableSidebar.json", real_sidebar());
+    const auto copied = read_arc_folder(folder);
+    ASSERT_TRUE(copied) << outcome_text(copied);
+    EXPECT_TRUE(copied.value() == original.value());
+  }
+}
+
+struct Condition {
+  const char* name;
+  std::function<std::string(const TemporaryFolder&)> arrange;  // gives the folder to read
+  std::string expected;
+};
+
+TEST(ReadArcFolderFiles, EachConditionGivesItsOutcome) {
+  const std::vector<Condition> conditions = {
+      {"missing folder", [](const TemporaryFolder& t) { return t / "missing"; }, "NoArcData"},
+      {"missing folder on the way", [](const TemporaryFolder& t) { return t / "missing/Arc"; }, "NoArcData"},
+      {"folder without the file", [](const TemporaryFolder& t) { return t.folder("Arc"); }, "NoArcData"},
+      {"a file where the folder should be",
+       [](const TemporaryFolder& t) { return t.write("Arc", "not a folder"); }, "NoArcData"},
+      {"a folder in the file's place",
+       [](const TemporaryFolder& t) {
+         t.folder("Arc/StorableSidebar.json");
+         return t / "Arc";
+       },
+       "NotReadable: is a directory"},
+      {"empty file",
+       [](const TemporaryFolder& t) {
+         t.write("StorableSidebar.json", "");
+         return t.path();
+       },
+       "UnknownForm: not JSON (line 1, column 0)"},
+      {"a file over 64 MiB",
+       [](const TemporaryFolder& t) {
+         t.sparse("StorableSidebar.json", 67'108'864 + 1);
+         return t.path();
+       },
+       "UnknownForm: over 64 MB"},
+      {"one tab",
+       [](const TemporaryFolder& t) {
+         t.write("StorableSidebar.json", one_tab_sidebar);
+         return t.path();
+       },
+       std::string(one_tab_outcome)},
+  };
+  for (const Condition& row : conditions) {
+    SCOPED_TRACE(row.name);
+    const TemporaryFolder temporary;
+    EXPECT_EQ(outcome_text(read_arc_folder(row.arrange(temporary))), row.expected);
+  }
+}
+
+// A folder may end in a separator; Windows users write "\", which the system takes as "/".
+TEST(ReadArcFolderFiles, FolderEndingInASeparatorReadsTheSameFile) {
+  const TemporaryFolder temporary;
+  temporary.write("StorableSidebar.json", one_tab_sidebar);
+#ifdef _WIN32
+  const std::vector<std::string> suffixes = {"/", "//", "\\", "\\\\"};
+#else
+  const std::vector<std::string> suffixes = {"/", "//"};
+#endif
+  for (const std::string& suffix : suffixes) {
+    SCOPED_TRACE("folder ending in \"" + suffix + "\"");
+    EXPECT_EQ(outcome_text(read_arc_folder(temporary.path() + suffix)), one_tab_outcome);
+  }
+}
+
+}  // namespace
