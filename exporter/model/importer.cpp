@@ -4,6 +4,7 @@
 #include <QPromise>
 #include <thread>
 
+#include "core/client/arc_folder.h"
 #include "core/client/core_client.h"
 #include "core/client/front_end_rules.h"
 #include "exporter/platform/log.h"
@@ -22,10 +23,16 @@ ArcExport fromCore(tavolin_client::ArcSidebarExport exported) {
 }  // namespace
 
 Importer::Importer(std::shared_ptr<Workspace> workspace) : workspace_(std::move(workspace)) {
-  const std::string homePath = tavolin_client::realHomeFolder();
-  const QString home = QString::fromLocal8Bit(homePath.data(), static_cast<qsizetype>(homePath.size()));
-  const QString arc = QString::fromStdString(tavolin_client::arcFolderInHome());
-  usualFolder_ = QUrl::fromLocalFile(QDir(home).filePath(arc) + QLatin1Char('/'));
+  // Without such a place for the user, Arc's folder in the home folder, which then holds no Arc data.
+  const std::string path = tavolin_client::usualArcFolder().value_or(tavolin_client::realHomeFolder() + "/" +
+                                                                     tavolin_client::arcFolderInHome());
+  const auto size = static_cast<qsizetype>(path.size());
+#ifdef Q_OS_WIN
+  const QString folder = QString::fromUtf8(path.data(), size);
+#else
+  const QString folder = QString::fromLocal8Bit(path.data(), size);
+#endif
+  usualFolder_ = QUrl::fromLocalFile(QDir::cleanPath(folder) + QLatin1Char('/'));
 }
 
 bool Importer::isArcInstalled() const {
