@@ -1,6 +1,7 @@
 // Saved exports and the bookmarks file on any bytes. The reader never crashes and refuses with a text that
 // names a place; what it accepts writes back (to_json) to bytes it reads as the same model; and the bookmarks
-// file of an accepted export has one element per line, balanced lists, and one link per tab.
+// file of an accepted export has one element per line (no line end that any importer knows inside one),
+// balanced lists, and one link per tab.
 
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +45,10 @@ void check_lines(std::string_view html, std::size_t tabs) {
     if (end == std::string_view::npos) fail("no final line feed");
     std::string_view line = rest.substr(0, end);
     rest.remove_prefix(end + 1);
+    // Chromium's importer also ends lines at U+2028 and U+2029, and Unicode counts NEL (U+0085) as one too.
+    for (const std::string_view end_of_line : {"\xe2\x80\xa8", "\xe2\x80\xa9", "\xc2\x85"}) {
+      if (line.find(end_of_line) != std::string_view::npos) fail("a line end inside a line", line);
+    }
     const std::size_t indent = line.find_first_not_of(' ');
     if (indent == std::string_view::npos) fail("a blank line");
     line.remove_prefix(indent);

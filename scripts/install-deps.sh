@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libsystemd-dev
   xvfb xauth dbus-x11 imagemagick fonts-liberation2 fonts-inter fonts-dejavu-core
   time
-  python3 firefox-esr
+  python3 firefox-esr chromium util-linux mount
 )
 
 missing=()

@@ -46,18 +46,25 @@ class SiblingNames {
   std::map<std::string, unsigned, std::less<>> next_suffix_;
 };
 
-// Control characters (line feeds and tabs included) as spaces, so every element stays on its line; C1
-// controls are two bytes in UTF-8 (C2 80 to C2 9F).
+// Everything a reader of the file could take as a line end, as a space, so every element stays on its line:
+// the C0 and C1 controls (line feed, tab and NEL among them; C1 is C2 80 to C2 9F in UTF-8) and the line and
+// paragraph separators U+2028 and U+2029 (E2 80 A8, E2 80 A9), which Chromium's importer splits lines at, so
+// that a folder named with one would arrive as several. Sibling names are numbered after this, so names it
+// makes equal are still kept apart.
 std::string plain(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto byte = static_cast<unsigned char>(text[i]);
+    const std::string_view rest = text.substr(i);
     if (byte < 0x20 || byte == 0x7f) {
       out += ' ';
-    } else if (byte == 0xc2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
+    } else if (byte == 0xc2 && rest.size() > 1 && static_cast<unsigned char>(rest[1]) < 0xa0) {
       out += ' ';
       ++i;
+    } else if (rest.starts_with("\xe2\x80\xa8") || rest.starts_with("\xe2\x80\xa9")) {
+      out += ' ';
+      i += 2;
     } else {
       out += static_cast<char>(byte);
     }

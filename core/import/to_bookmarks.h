@@ -6,7 +6,9 @@
 //
 // Layout: "Favourites" and then one folder per space ("🏡 Personal"); with more than one profile, those sit in
 // one folder per profile ("Default profile", "Profile N"), in profile order. One element per line, indented
-// by depth, because Chromium's importer reads the file line by line.
+// by depth, because Chromium's importer reads the file line by line; it also ends lines at U+2028 and U+2029,
+// so texts carry those, like control characters, as spaces. Only this file changes texts: the export keeps
+// them exactly.
 
 #include <string>
 

@@ -3,9 +3,9 @@
 file at start-up. Every tab and folder of the export must arrive exactly once, in order, with its title and address
 (the address as Firefox's URL parser keeps it).
 
-The expected tree is worked out here from the export file, independently of the core's renderer.
+The expected tree is worked out from the export file, independently of the core's renderer (bookmarks_tree).
 
-Usage: firefox_import_test.py TAVOLIN_CORE FIXTURES_DIR HOSTILE_EXPORT
+Usage: firefox_import_test.py TAVOLIN_CORE FIXTURES_DIR SAMPLE_ARC_FOLDER HOSTILE_EXPORT
 Exit 0 pass, 1 fail, 77 skipped (no Firefox)."""
 
 import json
@@ -17,90 +17,12 @@ import subprocess
 import sys
 import tempfile
 import time
-import urllib.parse
+
+from bookmarks_tree import cases, count, differences, expected_tree
 
 FIREFOX = shutil.which("firefox-esr") or shutil.which("firefox")
 START_UP_SECONDS = 120  # a cold first start on a busy 2-core machine
 TRIES = 2
-
-
-def firefox_url(url):
-    """The address as Firefox keeps it, for the addresses these tests use: special schemes get a path, and the
-    characters that the URL standard's encode sets name are percent-encoded (non-ASCII as UTF-8)."""
-    parts = urllib.parse.urlsplit(url)
-    path = parts.path or "/"
-    path = urllib.parse.quote(path, safe="/%!$&'()*+,;=:@~-._[]|^{}\\")
-    query = urllib.parse.quote(parts.query, safe="/?%!$&()*+,;=:@~-._[]|^{}\\`")
-    fragment = urllib.parse.quote(parts.fragment, safe="/?%!$&'()*+,;=:@~-._[]|^{}\\#")
-    out = parts.scheme + "://" + parts.netloc.lower() + path
-    if parts.query or url.endswith("?"):
-        out += "?" + query
-    if parts.fragment:
-        out += "#" + fragment
-    return out
-
-
-def plain(text):
-    """Control characters become spaces, as the bookmarks file writes them."""
-    return "".join(" " if ord(c) < 0x20 or 0x7F <= ord(c) <= 0x9F else c for c in text)
-
-
-class Names:
-    """Sibling folders that share a name are numbered apart: the second " (2)", the third " (3)"."""
-
-    def __init__(self):
-        self.taken = set()
-        self.next = {}
-
-    def unique(self, name):
-        if name not in self.taken:
-            self.taken.add(name)
-            return name
-        n = self.next.get(name, 2)
-        while f"{name} ({n})" in self.taken:
-            n += 1
-        self.next[name] = n + 1
-        self.taken.add(f"{name} ({n})")
-        return f"{name} ({n})"
-
-
-def expected_items(items):
-    names = Names()
-    out = []
-    for item in items:
-        if item["type"] == "tab":
-            title = plain(item["title"]) or plain(item["url"])
-            out.append(("tab", title, firefox_url(item["url"])))
-        else:
-            title = plain(item.get("title", "")) or "Untitled folder"
-            out.append(("folder", names.unique(title), expected_items(item["items"])))
-    return out
-
-
-def expected_tree(export):
-    profiles = sorted({s["profile"] for s in export["spaces"]} | {g["profile"] for g in export["favorites"]})
-
-    def content(profile):
-        names = Names()
-        out = []
-        for group in export["favorites"]:
-            if group["profile"] == profile:
-                out.append(("folder", names.unique("Favourites"), expected_items(group["items"])))
-        for position, space in enumerate(export["spaces"], start=1):
-            if space["profile"] != profile:
-                continue
-            name, emoji = plain(space.get("name", "")), plain(space.get("emoji", ""))
-            title = " ".join(t for t in (emoji, name) if t) or f"Space {position}"
-            out.append(("folder", names.unique(title), expected_items(space["pinned"])))
-        return out
-
-    if len(profiles) == 1:
-        return content(profiles[0])
-    return [("folder", "Default profile" if p == 0 else f"Profile {p}", content(p)) for p in profiles]
-
-
-def count(tree):
-    return sum(1 + (count(node[2]) if node[0] == "folder" else 0) for node in tree)
 
 
 def read_menu(places):
@@ -183,53 +105,22 @@ def import_into_firefox(bookmarks, expected_count, work):
     return read_menu(os.path.join(profile, "places.sqlite"))
 
 
-def differences(expected, found, where="menu"):
-    out = []
-    for i in range(max(len(expected), len(found))):
-        e = expected[i] if i < len(expected) else None
-        f = found[i] if i < len(found) else None
-        if e is None or f is None or e[0] != f[0] or e[1] != f[1] or (e[0] == "tab" and e[2] != f[2]):
-            out.append(f"{where}[{i}]: expected {e and e[:2] + ((e[2],) if e[0] == 'tab' else ())!r}, "
-                       f"found {f and f[:2] + ((f[2],) if f[0] == 'tab' else ())!r}")
-        elif e[0] == "folder":
-            out += differences(e[2], f[2], f"{where}/{e[1]}")
-    return out
-
-
-def run(core, args, out):
-    subprocess.run([core, *args, "-o", out], check=True, stderr=subprocess.DEVNULL)
-
-
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         print(__doc__)
         return 2
-    core, fixtures, hostile = sys.argv[1:]
+    core, fixtures, sample, hostile = sys.argv[1:]
     if FIREFOX is None:
         print("SKIPPED: Firefox is not installed (Debian package firefox-esr)")
         return 77
     failed = False
     with tempfile.TemporaryDirectory(prefix="tavolin-firefox-") as work:
-        cases = []
-        for name in sorted(os.listdir(fixtures)):
-            folder = os.path.join(fixtures, name)
-            if not os.path.isfile(os.path.join(folder, "StorableSidebar.json")):
-                continue
-            export = os.path.join(work, name + ".json")
-            bookmarks = os.path.join(work, name + ".html")
-            run(core, ["read-arc-folder", folder], export)
-            run(core, ["read-arc-folder", folder, "--format", "bookmarks"], bookmarks)
-            cases.append((name, export, bookmarks))
-        bookmarks = os.path.join(work, "hostile.html")
-        run(core, ["bookmarks", hostile], bookmarks)
-        cases.append(("hostile", hostile, bookmarks))
-
-        for name, export, bookmarks in cases:
+        for name, export, bookmarks in cases(core, fixtures, sample, hostile, work):
             with open(export, encoding="utf-8") as f:
                 expected = expected_tree(json.load(f))
             for attempt in range(1, TRIES + 1):
                 found = import_into_firefox(bookmarks, count(expected), work)
-                problems = differences(expected, found)
+                problems = differences(expected, found, "menu")
                 if not problems or attempt == TRIES:
                     break
                 print(f"{name}: try {attempt} found {count(found)} of {count(expected)} entries; trying again")

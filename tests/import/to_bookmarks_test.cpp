@@ -174,6 +174,54 @@ std::vector<Rule> rules() {
        "        <DL><p>\n"
        "        </DL><p>\n"
        "    </DL><p>\n"},
+      // Chromium's importer ends lines at U+2028 and U+2029 as well: a folder named with one would arrive as
+      // several folders of a tab each. Their neighbours U+2027 and U+202A stay, and names made equal by the
+      // spaces are numbered apart.
+      {"line_and_paragraph_separators_are_spaces_numbered_after",
+       SidebarFile("arc",
+                   {space("Work\u2028day", std::nullopt, 0,
+                          {folder("Reading\u2028list", {tab("One", "https://1.example/"),
+                                                        tab("Two\u2029two", "https://2.example/\u2028"),
+                                                        tab("Three", "https://3.example/")}),
+                           folder("A\u2028B", {}), folder("A B", {}), folder("A\u2029B", {}),
+                           folder("A\u0085B", {}), folder("A\u2027B\u202aC", {})}),
+                    space("Work day", std::nullopt, 0, {}), space(std::nullopt, "\u2029", 0, {})},
+                   {}),
+       "    <DT><H3>Work day</H3>\n"
+       "    <DL><p>\n"
+       "        <DT><H3>Reading list</H3>\n"
+       "        <DL><p>\n"
+       "            <DT><A HREF=\"https://1.example/\">One</A>\n"
+       "            <DT><A HREF=\"https://2.example/ \">Two two</A>\n"
+       "            <DT><A HREF=\"https://3.example/\">Three</A>\n"
+       "        </DL><p>\n"
+       "        <DT><H3>A B</H3>\n"
+       "        <DL><p>\n"
+       "        </DL><p>\n"
+       "        <DT><H3>A B (2)</H3>\n"
+       "        <DL><p>\n"
+       "        </DL><p>\n"
+       "        <DT><H3>A B (3)</H3>\n"
+       "        <DL><p>\n"
+       "        </DL><p>\n"
+       "        <DT><H3>A B (4)</H3>\n"
+       "        <DL><p>\n"
+       "        </DL><p>\n"
+       "        <DT><H3>A\u2027B\u202aC</H3>\n"
+       "        <DL><p>\n"
+       "        </DL><p>\n"
+       "    </DL><p>\n"
+       "    <DT><H3>Work day (2)</H3>\n"
+       "    <DL><p>\n"
+       "    </DL><p>\n"
+       "    <DT><H3> </H3>\n"
+       "    <DL><p>\n"
+       "    </DL><p>\n"},
+      // A text that ends inside a separator's bytes is copied as it is, never read past its end.
+      {"separator_prefixes_kept", SidebarFile("arc", {space("x\xe2\x80", "\xe2", 0, {})}, {}),
+       "    <DT><H3>\xe2 x\xe2\x80</H3>\n"
+       "    <DL><p>\n"
+       "    </DL><p>\n"},
       {"one_folder_per_profile_in_profile_order",
        SidebarFile("arc",
                    {space("Later", std::nullopt, 7, {tab("S", "https://s.example/")}),
