@@ -65,6 +65,20 @@ class Handle {
   HANDLE handle_;
 };
 
+std::optional<std::wstring> full_path(const std::wstring& path) {
+  std::wstring full(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length =
+        ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return std::nullopt;
+    if (length < full.size()) {
+      full.resize(length);
+      return full;
+    }
+    full.resize(length);
+  }
+}
+
 // A new file beside the target, under a name no other save is using.
 std::optional<std::wstring> create_beside(const std::wstring& target, HANDLE& created, DWORD& error) {
   std::random_device random;
@@ -96,8 +110,11 @@ std::optional<std::string> write_and_flush(HANDLE file, std::string_view bytes) 
 // Replacing keeps what Windows attaches to the existing file (attributes, security, creation time); a new
 // file is moved into place and the move written through before the call returns.
 std::optional<std::string> save_file(const std::string& path, std::string_view bytes) {
-  const auto target = tavolin::wide_from_utf8(path);
-  if (!target || target->empty()) return system_error(EINVAL);
+  const auto given = tavolin::wide_from_utf8(path);
+  if (!given || given->empty()) return system_error(EINVAL);
+  // The full path, "\\" between names: ReplaceFileW takes no other form everywhere.
+  const auto target = full_path(*given);
+  if (!target) return failure(::GetLastError());
 
   const DWORD attributes = ::GetFileAttributesW(target->c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;

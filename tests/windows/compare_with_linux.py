@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""tavolin-core.exe under Wine against the Linux build of the same source.
+
+Usage: compare_with_linux.py LINUX_TOOL WINDOWS_EXE SOURCE_DIR
+
+Every subcommand, both formats, the refusals, non-ASCII folder and file names, and the Windows-shaped sidebar:
+each run gives the same exit status, the same standard output and error, and the same files, byte for byte.
+Then what only Windows has: `export` with no folder finds Arc's folder among its packages in the local
+application data, and `-o` refuses a read-only target and keeps it. Wine must already run with WINEPREFIX set;
+a wine server kept running for the whole run makes each start cost a fraction of a second.
+"""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+
+linux_tool, windows_exe = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+source = pathlib.Path(sys.argv[3]).resolve()
+wine_run = source / "scripts" / "wine-run.sh"
+failures = []
+
+
+def run(program, args, stdin=b"", cwd=None):
+    command = [str(wine_run), windows_exe] if program == "windows" else [linux_tool]
+    done = subprocess.run(command + [str(a) for a in args], input=stdin, capture_output=True, cwd=cwd,
+                          timeout=120)
+    # Standard error stays in text mode, as a console expects: its lines end in "\r\n" on Windows.
+    stderr = done.stderr.replace(b"\r\n", b"\n") if program == "windows" else done.stderr
+    return done.returncode, done.stdout, stderr
+
+
+def check(name, condition, detail=""):
+    print(("ok   " if condition else "FAIL ") + name, flush=True)
+    if not condition:
+        failures.append(name)
+        if detail:
+            print("     " + detail.replace("\n", "\n     "), flush=True)
+
+
+def same(name, args, stdin=b"", outputs=()):
+    """Runs both programs; `outputs` are files each writes, compared after the run and removed."""
+    results = {}
+    for program in ("linux", "windows"):
+        results[program] = run(program, args, stdin)
+        results[program] += tuple(pathlib.Path(f).read_bytes() if os.path.exists(f) else None for f in outputs)
+        for f in outputs:
+            if os.path.exists(f):
+                os.remove(f)
+    linux, windows = results["linux"], results["windows"]
+    check(name, linux == windows,
+          f"linux:   status {linux[0]}, stdout {linux[1][:300]!r}, stderr {linux[2][:300]!r}\n"
+          f"windows: status {windows[0]}, stdout {windows[1][:300]!r}, stderr {windows[2][:300]!r}"
+          + ("\nfiles differ" if linux[3:] != windows[3:] else ""))
+    return linux
+
+
+fixtures = [source / "tests/fixtures/real/arc-home-profiles", source / "tests/fixtures/real/arc-multi-profile",
+            source / "examples/arc-sample", source / "tests/fixtures/windows/arc-home-profiles"]
+hostile = source / "tests/browser/hostile-export.json"
+
+with tempfile.TemporaryDirectory(prefix="tavolin-windows-") as scratch:
+    scratch = pathlib.Path(scratch)
+
+    # The real folders, both formats, to standard output and to files.
+    for folder in fixtures:
+        if not folder.exists():
+            continue
+        for fmt in ("tavolin", "bookmarks"):
+            status, out, _ = same(f"read-arc-folder {folder.parent.name}/{folder.name} --format {fmt}",
+                                  ["read-arc-folder", folder, "--format", fmt])
+            check(f"  ... succeeded with an export", status == 0 and len(out) > 0)
+            same(f"read-arc-folder {folder.name} --format {fmt} -o FILE",
+                 ["read-arc-folder", folder, "--format", fmt, "-o", scratch / "out"], outputs=[scratch / "out"])
+    windows_form = source / "tests/fixtures/windows/arc-home-profiles"
+    if windows_form.exists():
+        _, from_windows, _ = run("windows", ["read-arc-folder", windows_form])
+        _, from_mac, _ = run("windows", ["read-arc-folder", source / "tests/fixtures/real/arc-home-profiles"])
+        check("a sidebar naming its sections only in newContainerIDs exports as the same sidebar with containerIDs",
+              from_windows == from_mac and len(from_mac) > 0)
+
+    # Standard output is binary: no "\r" is added before any "\n".
+    _, out, _ = run("windows", ["read-arc-folder", fixtures[0]])
+    check("standard output carries no \\r", b"\r" not in out and out.count(b"\n") > 10)
+
+    # A saved export (made here), and the hostile one, as bookmarks files.
+    saved = scratch / "saved.json"
+    saved.write_bytes(run("linux", ["read-arc-folder", fixtures[1]])[1])
+    for export in (saved, hostile):
+        same(f"bookmarks {export.name}", ["bookmarks", export])
+        same(f"bookmarks {export.name} -o FILE", ["bookmarks", export, "-o", scratch / "b.html"],
+             outputs=[scratch / "b.html"])
+
+    # Folder and file names beyond any code page.
+    named = scratch / "Über 例 Ελλάδα 🏡" / "Arc"
+    shutil.copytree(fixtures[0], named)
+    same("read-arc-folder of a folder named in several scripts", ["read-arc-folder", named])
+    same("read-arc-folder -o a file named in several scripts",
+         ["read-arc-folder", named, "-o", scratch / "Ausgabe 例.json"], outputs=[scratch / "Ausgabe 例.json"])
+    same("export of that folder to a file named in several scripts",
+         ["export", named, "-o", scratch / "Übersicht 例.json"], outputs=[scratch / "Übersicht 例.json"])
+    same("export --format bookmarks of that folder",
+         ["export", named, "--format", "bookmarks", "-o", scratch / "Lesezeichen 例.html"],
+         outputs=[scratch / "Lesezeichen 例.html"])
+
+    # The refusals.
+    (scratch / "dir-in-place" / "StorableSidebar.json").mkdir(parents=True)
+    (scratch / "not-json").mkdir()
+    (scratch / "not-json" / "StorableSidebar.json").write_bytes(b"{\"version\": 1, \"sidebar\": [")
+    (scratch / "other.txt").write_bytes(b"not an export")
+    for name, args in [
+        ("no arguments", []),
+        ("unknown command", ["frobnicate"]),
+        ("read-arc-folder without a folder", ["read-arc-folder"]),
+        ("unknown format", ["read-arc-folder", fixtures[0], "--format", "xml"]),
+        ("missing folder", ["read-arc-folder", scratch / "missing"]),
+        ("a folder in the sidebar file's place", ["read-arc-folder", scratch / "dir-in-place"]),
+        ("a sidebar that is not JSON", ["read-arc-folder", scratch / "not-json"]),
+        ("bookmarks of a file that is no export", ["bookmarks", scratch / "other.txt"]),
+        ("bookmarks of a missing file", ["bookmarks", scratch / "missing.json"]),
+        ("bookmarks of a folder", ["bookmarks", scratch / "not-json"]),
+        ("-o into a missing folder", ["read-arc-folder", fixtures[0], "-o", scratch / "missing" / "x.json"]),
+        ("export -o onto a folder", ["export", fixtures[0], "-o", scratch / "not-json"]),
+        ("select-tabs-to-rest without a budget", ["select-tabs-to-rest"]),
+    ]:
+        status, _, _ = same(f"refusal: {name}", args)
+        check(f"  ... refused", status != 0)
+
+    # The services and the constants.
+    for text in ["example.com", "https://例え.jp/パス", "not an address", "  localhost:8080  ", "Über alles"]:
+        same(f"resolve-address {text!r}", ["resolve-address", text])
+    same("select-tabs-to-rest", ["select-tabs-to-rest", "--budget", "100"],
+         stdin=b"1 50 10\n2 80 5\n3 30 1\n\n4 10 20\n")
+    same("select-tabs-to-rest with a malformed line", ["select-tabs-to-rest", "--budget", "1"], stdin=b"1 2\n")
+    for command in ("version", "arc-folder-in-home", "sidebar-file-extension"):
+        same(command, [command])
+
+    # Only on Windows: Arc's folder among its packages in local application data, found by `export` alone.
+    prefix = pathlib.Path(os.environ["WINEPREFIX"])
+    user = os.environ.get("USER") or "root"
+    packages = prefix / "drive_c" / "users" / user / "AppData" / "Local" / "Packages"
+    status, out, err = run("windows", ["export", "-o", scratch / "none.json"])
+    check("export with no Arc package finds no Arc data", (status, err) == (3, b"NoArcData\n"), repr((status, err)))
+    arc = packages / "TheBrowserCompany.Arc_ttt1ap7aakyb4" / "LocalCache" / "Local" / "Arc"
+    shutil.copytree(fixtures[1], arc)
+    older = packages / "TheBrowserCompany.Arc_oldbeta" / "LocalCache" / "Local" / "Arc"
+    shutil.copytree(fixtures[0], older)
+    os.utime(older / "StorableSidebar.json", (1_000_000_000, 1_000_000_000))
+    target = scratch / "Arc export 例.json"
+    status, out, err = run("windows", ["export", "-o", target])
+    _, expected_summary, _ = run("linux", ["export", fixtures[1], "-o", scratch / "linux.json"])
+    check("export with no folder reads the package whose sidebar was written last",
+          status == 0 and target.read_bytes() == (scratch / "linux.json").read_bytes()
+          and out == expected_summary, repr((status, out, err)))
+    with tempfile.TemporaryDirectory(prefix="tavolin-export-") as here:
+        status, out, err = run("windows", ["export"], cwd=here)
+        made = list(pathlib.Path(here).iterdir())
+        check("export with no file writes the suggested name in the current folder",
+              status == 0 and len(made) == 1 and made[0].name.startswith("Arc export ")
+              and made[0].read_bytes() == (scratch / "linux.json").read_bytes(), repr((status, err, made)))
+    shutil.rmtree(packages)
+
+    # Saving the Windows way: an existing file is replaced, a read-only one refused and kept.
+    existing = scratch / "existing.json"
+    existing.write_bytes(b"old")
+    status, _, _ = run("windows", ["export", fixtures[0], "-o", existing])
+    check("export -o replaces an existing file", status == 0 and existing.read_bytes() != b"old")
+    existing.chmod(0o444)  # Wine shows a file without write permission as read-only
+    before = existing.read_bytes()
+    status, _, err = run("windows", ["export", fixtures[1], "-o", existing])
+    check("export -o refuses a read-only file and keeps it",
+          status == 1 and b"Permission denied" in err and existing.read_bytes() == before, repr((status, err)))
+    leftovers = [p.name for p in scratch.iterdir() if p.name.startswith("existing.json.")]
+    check("a refused or finished save leaves no temporary file", leftovers == [], repr(leftovers))
+
+print(f"{len(failures)} failed" if failures else "all the same")
+sys.exit(1 if failures else 0)
