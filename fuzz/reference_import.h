@@ -158,6 +158,7 @@ struct Item {
 struct Space {
   std::optional<std::string_view> title;
   std::optional<std::vector<std::string_view>> container_ids;
+  std::optional<element> new_container_ids;  // the last one written, whatever it holds
   std::optional<element> icon;
   std::optional<element> profile;
 };
@@ -230,7 +231,28 @@ inline bool read_space(element value, Space& out) {
     out.icon = c["iconType"];
   }
   out.profile = r["profile"];
+  const simdjson::dom::object object = value.get_object().value_unsafe();
+  for (simdjson::dom::key_value_pair field : object) {
+    if (field.key == "newContainerIDs") out.new_container_ids = field.value;
+  }
   return true;
+}
+
+// The id after the first element of newContainerIDs that is an object with a member "pinned", when that
+// exists and is a string.
+inline std::optional<std::string_view> marked_pinned(element new_container_ids) {
+  if (!new_container_ids.is_array()) return std::nullopt;
+  const simdjson::dom::array list = new_container_ids.get_array().value_unsafe();
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (!(*it).is_object()) continue;
+    bool marker = false;
+    const simdjson::dom::object object = (*it).get_object().value_unsafe();
+    for (simdjson::dom::key_value_pair field : object) marker = marker || field.key == "pinned";
+    if (!marker) continue;
+    if (++it == list.end() || !(*it).is_string()) return std::nullopt;
+    return (*it).get_string().value_unsafe();
+  }
+  return std::nullopt;
 }
 
 inline bool read_container(element value, Container& out) {
@@ -539,16 +561,19 @@ inline ReferenceVerdict import(element root) {
   w.open('[', space_count);
   for (std::size_t s = 0; s < chosen->spaces.size(); ++s) {
     const Space& space = chosen->spaces[s];
-    std::vector<Node> pinned;
+    std::optional<std::string_view> pinned_id;
     if (space.container_ids) {
       const auto& ids = *space.container_ids;
       for (std::size_t i = 0; i + 1 < ids.size(); i += 2) {
         if (ids[i] == "pinned") {
-          pinned = walk.section(ids[i + 1]);
+          pinned_id = ids[i + 1];
           break;
         }
       }
     }
+    if (!pinned_id && space.new_container_ids) pinned_id = marked_pinned(*space.new_container_ids);
+    std::vector<Node> pinned;
+    if (pinned_id) pinned = walk.section(*pinned_id);
     std::optional<std::string> emoji;
     if (space.icon && space.icon->is_object()) {
       const auto members = last_wins(*space.icon);

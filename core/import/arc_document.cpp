@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/json/reader.h"
+#include "core/json/utf8.h"
 
 namespace tavolin_import::arc {
 
@@ -19,9 +20,10 @@ using json::Value;
 // scratch list reused by every list of strings. Once the container the import reads is found, `keep` is
 // cleared and the rest is only checked.
 struct Context {
-  Context(std::string_view bytes, std::pmr::memory_resource& strings_arena)
-      : reader(bytes, strings_arena), arena(strings_arena) {}
+  Context(std::string_view document, std::pmr::memory_resource& strings_arena)
+      : bytes(document), reader(document, strings_arena), arena(strings_arena) {}
 
+  std::string_view bytes;
   Reader reader;
   std::pmr::memory_resource& arena;
   // Grows without copying what it holds, so a long list costs its strings once here and once in the arena.
@@ -202,15 +204,62 @@ bool pinned_container(Context& c, std::optional<std::string_view>& pinned) {
   });
 }
 
+// The text of a string just skipped (`raw`, quotes included, its syntax sound), or nothing when it is no
+// text: ill-formed UTF-8 or an escape of half a surrogate pair, which a kept string would refuse.
+std::optional<std::string_view> text_of_skipped_string(Context& c, std::string_view raw) {
+  const std::string_view written = raw.substr(1, raw.size() - 2);
+  std::string_view text = written;
+  if (written.find('\\') != std::string_view::npos) {
+    char* out = static_cast<char*>(c.arena.allocate(written.size(), 1));
+    std::size_t first_lone = 0;
+    text = std::string_view(out, json::unescape(written, out, first_lone));
+    if (first_lone != std::string_view::npos) return std::nullopt;
+  }
+  if (json::first_invalid_utf8(text) != text.size()) return std::nullopt;
+  return text;
+}
+
+// newContainerIDs, where Arc on Windows names a space's sections: marker objects ({"pinned": {}},
+// {"unpinned": {...}}), each followed by its section's container id. The first marker with a member "pinned"
+// names the pinned container with the string after it. Until this was read, the member was skipped whatever
+// it held, so whatever else it holds names nothing and is only checked as JSON, never refused: a value that
+// is not an array, elements of other kinds, a first pinned marker followed by anything but a string (or by a
+// string that is no text: no item could carry that id).
+bool marked_pinned_container(Context& c, std::optional<std::string_view>& pinned) {
+  if (c.reader.peek() != '[') return c.reader.skip();
+  enum class Seen { nothing, pinned_marker, done } seen = Seen::nothing;
+  return c.reader.array([&] {
+    const char next = c.reader.peek();
+    if (seen == Seen::pinned_marker) {
+      seen = Seen::done;
+      const std::size_t start = c.reader.position();
+      if (!c.reader.skip()) return false;
+      if (next == '"') pinned = text_of_skipped_string(c, c.bytes.substr(start, c.reader.position() - start));
+      return true;
+    }
+    if (seen == Seen::done || next != '{') return c.reader.skip();
+    return c.reader.object([&](std::string_view name) {
+      if (name == "pinned") seen = Seen::pinned_marker;
+      return c.reader.skip();
+    });
+  });
+}
+
 bool space(Context& c, ArcSpace& out, profiles::ProfileNumbers& profiles) {
   Members members;
   std::optional<std::string_view> title;
   std::optional<Value> profile;
+  // Not a record member: written twice, the later one counts, as in any value read whole.
+  std::optional<std::string_view> marked_pinned;
   const bool ok = c.reader.object([&](std::string_view name) {
     if (name == "title") return string_member(c, members, 1, title);
     if (name == "containerIDs") {
       if (!members.first(c.reader, 2)) return false;
       return c.reader.null() || pinned_container(c, out.pinned_container);
+    }
+    if (name == "newContainerIDs") {
+      marked_pinned.reset();
+      return marked_pinned_container(c, marked_pinned);
     }
     if (name == "customInfo") {
       if (!members.first(c.reader, 4)) return false;
@@ -220,6 +269,9 @@ bool space(Context& c, ArcSpace& out, profiles::ProfileNumbers& profiles) {
     return c.reader.skip();
   });
   if (!ok) return false;
+  // A space whose containerIDs names no pinned section (Arc on Windows writes none) takes it from
+  // newContainerIDs.
+  if (!out.pinned_container) out.pinned_container = marked_pinned;
   if (title) out.title = *title;
   if (c.keep) out.profile = profiles.number(profile);
   return true;

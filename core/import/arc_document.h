@@ -52,7 +52,8 @@ struct ArcItem {
 // there can be millions of those in a file under the size limit.
 struct ArcSpace {
   std::string_view title;  // empty when absent
-  // The partner of the first "pinned" label among the label/id pairs of containerIDs.
+  // The partner of the first "pinned" label among the label/id pairs of containerIDs; without one, the id
+  // after the first "pinned" marker of newContainerIDs (the form Arc on Windows writes).
   std::optional<std::string_view> pinned_container;
   // customInfo.iconType's "emoji_v2", else its "emoji", when either is a non-empty text; else empty.
   std::string_view emoji;

@@ -81,6 +81,36 @@ TEST(ArcDocumentShape, ItemsThatAreNeitherIdNorItem) {
   });
 }
 
+// newContainerIDs was skipped before the import read it, so whatever it holds, the document is accepted or
+// refused, at the same place, exactly as when it is a member the import skips (a name of the same length).
+TEST(ArcDocumentShape, NewContainerIdsFailOnlyWhereSkippingThemFails) {
+  struct ValueRow {
+    const char* name;
+    std::string value;  // of newContainerIDs, starting at column 32 of line 3
+    const char* expected;
+  };
+  const ValueRow rows[] = {
+      {"a number", "5", "accepted"},
+      {"a text", R"("pinned")", "accepted"},
+      {"an object", R"({"pinned": "p"})", "accepted"},
+      {"marker then a number", R"([{"pinned": {}}, 5])", "accepted"},
+      {"marker then an id with a lone surrogate escape", R"([{"pinned": {}}, "\udc00"])", "accepted"},
+      {"marker then an id not UTF-8", "[{\"pinned\": {}}, \"\xff\"]", "accepted"},
+      {"a marker name not UTF-8", "[{\"\xff\": {}}, \"p\"]", "accepted"},
+      {"a marker holding a lone surrogate escape", R"([{"pinned": "\ud800"}, "p"])", "accepted"},
+      {"a trailing comma after the id", R"([{"pinned": {}}, "p",])", "not JSON (line 3, column 53)"},
+      {"a trailing comma in the marker", R"([{"pinned": {},}, "p"])", "not JSON (line 3, column 47)"},
+      {"a control byte in the id", "[{\"pinned\": {}}, \"p\x01\"]", "not JSON (line 3, column 51)"},
+      {"a bad escape in the id", R"([{"pinned": {}}, "p\x"])", "not JSON (line 3, column 52)"},
+      {"ids not separated", R"([{"pinned": {}} "p"])", "not JSON (line 3, column 48)"},
+  };
+  for (const ValueRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(outcome(spaces_holding(R"({"newContainerIDs": )" + row.value + "}")), row.expected);
+    EXPECT_EQ(outcome(spaces_holding(R"({"newContainerIDz": )" + row.value + "}")), row.expected);
+  }
+}
+
 TEST(ArcDocumentShape, SpacesThatDoNotFit) {
   check_all({
       {"a number", spaces_holding("5"), "unexpected shape (line 3, column 12)"},
@@ -308,6 +338,16 @@ TEST(ArcDocumentRoot, SpacesKeepThePinnedIdTheEmojiAndTheProfileNumber) {
       {"a last label without its id", R"({"containerIDs": ["a", "b", "pinned"]})", std::nullopt, ""},
       {"an empty pinned id", R"({"containerIDs": ["pinned", ""]})", "", ""},
       {"containerIDs null", R"({"containerIDs": null})", std::nullopt, ""},
+      {"marked pinned", R"({"newContainerIDs": [{"unpinned": {}}, "u", {"pinned": {}}, "p"]})", "p", ""},
+      {"marked pinned id escaped", R"({"newContainerIDs": [{"pinned": {}}, "p\u0031\/"]})", "p1/", ""},
+      {"marker name escaped", R"({"newContainerIDs": [{"pin\u006eed": {}}, "p"]})", "p", ""},
+      {"marked pinned id empty", R"({"newContainerIDs": [{"pinned": {}}, ""]})", "", ""},
+      {"marked pinned id with a lone surrogate escape", R"({"newContainerIDs": [{"pinned": {}}, "\ud800"]})",
+       std::nullopt, ""},
+      {"marked pinned id not UTF-8", "{\"newContainerIDs\": [{\"pinned\": {}}, \"p\xff\"]}", std::nullopt,
+       ""},
+      {"containerIDs first", R"({"newContainerIDs": [{"pinned": {}}, "n"], "containerIDs": ["pinned", "c"]})",
+       "c", ""},
       {"emoji_v2 first", R"({"customInfo": {"iconType": {"emoji": "a", "emoji_v2": "b"}}})", std::nullopt,
        "b"},
       {"empty emoji_v2 falls back", R"({"customInfo": {"iconType": {"emoji_v2": "", "emoji": "a"}}})",

@@ -136,6 +136,104 @@ std::vector<Conversion> pinned_section() {
 }
 INSTANTIATE_TEST_SUITE_P(PinnedSection, Converts, ::testing::ValuesIn(pinned_section()), row_name);
 
+// Arc on Windows names a space's sections only in newContainerIDs: a marker object, then the section's
+// container id. It is read only when containerIDs names no pinned section; shapes it does not expect name
+// nothing. The candidate containers are those of the table above.
+std::vector<Conversion> pinned_section_from_markers() {
+  const std::string items =
+      join({container("p", {"t"}), container("u", {"w"}), container("q", {"y"}), container("pinned", {"z"}),
+            tab("t", a_url), tab("w", b_url), tab("y", c_url), tab("z", d_url)});
+  const auto space_with = [&](std::string_view members) {
+    return sidebar("{" + std::string(members) + "}", items);
+  };
+  const auto marked = [&](std::string_view new_container_ids) {
+    return space_with(R"("newContainerIDs": )" + std::string(new_container_ids));
+  };
+  const std::string a_only = R"(space 0 [tab "" https://a.example/])";
+  const std::string c_only = R"(space 0 [tab "" https://c.example/])";
+  return {
+      {"as_arc_on_windows_writes_it",
+       marked(R"([{"pinned": {}}, "p", {"unpinned": {"_0": {"shared": {}}}}, "u"])"),
+       a_only,
+       {.spaces = 1, .pinned_tabs = 1}},
+      {"unpinned_marker_first",
+       marked(R"([{"unpinned": {}}, "u", {"pinned": {}}, "p"])"),
+       a_only,
+       {.spaces = 1, .pinned_tabs = 1}},
+      {"markers_of_other_kinds_only",
+       marked(R"([{"unpinned": {}}, "u", {"topApps": {}}, "q"])"),
+       "space 0 []",
+       {.spaces = 1}},
+      {"marker_label_is_case_sensitive", marked(R"([{"Pinned": {}}, "p"])"), "space 0 []", {.spaces = 1}},
+      {"marker_without_a_following_id",
+       marked(R"([{"unpinned": {}}, "u", {"pinned": {}}])"),
+       "space 0 []",
+       {.spaces = 1}},
+      {"marker_followed_by_a_marker",
+       marked(R"([{"pinned": {}}, {"unpinned": {}}, "u"])"),
+       "space 0 []",
+       {.spaces = 1}},
+      {"first_marker_without_id_decides",
+       marked(R"([{"pinned": {}}, 5, {"pinned": {}}, "q"])"),
+       "space 0 []",
+       {.spaces = 1}},
+      {"first_pinned_marker_wins",
+       marked(R"([{"pinned": {}}, "p", {"pinned": {}}, "q"])"),
+       a_only,
+       {.spaces = 1, .pinned_tabs = 1}},
+      {"non_object_markers",
+       marked(R"(["pinned", "p", ["pinned"], "q", null, "u", "pinned"])"),
+       "space 0 []",
+       {.spaces = 1}},
+      {"marker_with_more_members_and_any_value",
+       marked(R"([{"_0": 1, "pinned": null}, "q"])"),
+       c_only,
+       {.spaces = 1, .pinned_tabs = 1}},
+      {"marked_container_unknown",
+       marked(R"([{"pinned": {}}, "nowhere"])"),
+       "space 0 []",
+       {.spaces = 1, .skipped = 1}},
+      {"not_an_array", marked(R"({"pinned": "p"})"), "space 0 []", {.spaces = 1}},
+      {"null", marked("null"), "space 0 []", {.spaces = 1}},
+      {"written_twice_the_later_counts",
+       space_with(R"("newContainerIDs": [{"pinned": {}}, "p"], "newContainerIDs": [{"pinned": {}}, "q"])"),
+       c_only,
+       {.spaces = 1, .pinned_tabs = 1}},
+      {"both_name_one_container_ids_wins",
+       space_with(R"("containerIDs": ["pinned", "p"], "newContainerIDs": [{"pinned": {}}, "q"])"),
+       a_only,
+       {.spaces = 1, .pinned_tabs = 1}},
+      {"both_name_one_container_ids_wins_written_second",
+       space_with(
+           R"("newContainerIDs": [{"pinned": {}}, "q"], "containerIDs": ["unpinned", "u", "pinned", "p"])"),
+       a_only,
+       {.spaces = 1, .pinned_tabs = 1}},
+      {"container_ids_naming_an_unknown_container_still_wins",
+       space_with(R"("containerIDs": ["pinned", "nowhere"], "newContainerIDs": [{"pinned": {}}, "p"])"),
+       "space 0 []",
+       {.spaces = 1, .skipped = 1}},
+      {"container_ids_without_pinned_pair_gives_way",
+       space_with(R"("containerIDs": ["unpinned", "u", "pinned"], "newContainerIDs": [{"pinned": {}}, "q"])"),
+       c_only,
+       {.spaces = 1, .pinned_tabs = 1}},
+      {"container_ids_null_gives_way",
+       space_with(R"("containerIDs": null, "newContainerIDs": [{"pinned": {}}, "q"])"),
+       c_only,
+       {.spaces = 1, .pinned_tabs = 1}},
+      {"neither_names_one",
+       space_with(R"("containerIDs": ["unpinned", "u"], "newContainerIDs": [{"unpinned": {}}, "u"])"),
+       "space 0 []",
+       {.spaces = 1}},
+      {"two_spaces_marking_one_container",
+       sidebar(R"({"newContainerIDs": [{"pinned": {}}, "p"]}, {"newContainerIDs": [{"pinned": {}}, "p"]})",
+               items),
+       R"(space 0 [tab "" https://a.example/]; space 0 [])",
+       {.spaces = 2, .pinned_tabs = 1, .skipped = 1}},
+  };
+}
+INSTANTIATE_TEST_SUITE_P(PinnedSectionFromMarkers, Converts,
+                         ::testing::ValuesIn(pinned_section_from_markers()), row_name);
+
 std::vector<Conversion> section_references() {
   return {
       {"two_spaces_share_a_pinned_container",

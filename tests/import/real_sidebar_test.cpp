@@ -215,5 +215,25 @@ TEST(RealSidebar, MultiProfileConvertsEverySpaceAndProfile) {
             R"( tab "Inbox 44" https://example.com/site-17/page?q=17#part])");
 }
 
+// Arc on Windows names the sections only in newContainerIDs: the home-profiles sidebar written that way (its
+// spaces without containerIDs) exports exactly what the file Arc wrote on macOS exports.
+TEST(RealSidebar, WindowsFormExportsAsTheMacFormDoes) {
+  std::ifstream in(
+      std::string(TAVOLIN_SOURCE_DIR) + "/tests/fixtures/windows/arc-home-profiles/StorableSidebar.json",
+      std::ios::binary);
+  ASSERT_TRUE(in.is_open());
+  const std::string windows_bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_EQ(windows_bytes.find("\"containerIDs\""), std::string::npos);
+  ASSERT_NE(windows_bytes.find("\"newContainerIDs\""), std::string::npos);
+
+  const auto mac = arc::parse(sidebar_bytes("arc-home-profiles"));
+  const auto windows = arc::parse(windows_bytes);
+  ASSERT_TRUE(mac.ok()) << mac.error().text;
+  ASSERT_TRUE(windows.ok()) << windows.error().text;
+  EXPECT_EQ(counts_of(windows.value()), counts_of(mac.value()));
+  EXPECT_EQ(counts_of(windows.value()).pinned_tabs, 8U);
+  EXPECT_EQ(file::to_json(windows.value().file), file::to_json(mac.value().file));
+}
+
 }  // namespace
 }  // namespace tavolin_import::test_support
