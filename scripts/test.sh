@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the optimised build; the exporter in the portable form other platforms
 # build (no journal, no D-Bus, no desktop entries); the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer; the concurrency tests under ThreadSanitizer; the fuzz targets over their corpus and
-# the inputs that once showed a fault.
+# UndefinedBehaviorSanitizer; the concurrency tests under ThreadSanitizer; the core and the command-line tool
+# built for Windows and tested under Wine; the fuzz targets over their corpus and the inputs that once showed a
+# fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,6 +15,9 @@ for preset in release portable sanitize tsan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== windows"
+scripts/test-windows.sh
 
 echo "== fuzz corpus"
 cmake --preset fuzz >/dev/null

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The Windows programs: the core DLL and tavolin-core.exe cross-built with MinGW-w64, the core's tests run under
+# Wine, and the exe compared with the Linux build (build/release, made first by scripts/test.sh) on the real
+# folders. One Wine prefix is made for the run and one wine server kept for it, so a program starts in a
+# fraction of a second; Wine stalls now and then, so a test that times out is tried again (never one that failed).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+WINEPREFIX=$(mktemp -d /tmp/tavolin-wine-XXXXXX)
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+wineserver -p
+wineboot --init 2>/dev/null
+
+# The build runs the test programs under Wine to list their tests.
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc)"
+ctest --preset windows -j "$(nproc)"
+tests/windows/compare_with_linux.py build/release/cli/tavolin-core build/windows/bin/tavolin-core.exe .
