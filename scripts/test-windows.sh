@@ -17,3 +17,16 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows -j "$(nproc)"
 tests/windows/compare_with_linux.py build/release/cli/tavolin-core build/windows/bin/tavolin-core.exe .
+
+# The release archive: unpacked anywhere, its exe finds its DLL and needs nothing else.
+archive=$(scripts/windows-release.sh | tail -n 1)
+unpacked=$(mktemp -d)
+trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX" "$unpacked"' EXIT
+unzip -q "$archive" -d "$unpacked"
+fixture=tests/fixtures/real/arc-multi-profile
+if ! cmp <(scripts/wine-run.sh "$unpacked"/*/tavolin-core.exe read-arc-folder "$fixture" 2>/dev/null) \
+         <(build/release/cli/tavolin-core read-arc-folder "$fixture" 2>/dev/null); then
+  echo "the archive's tavolin-core.exe does not export as the Linux build does" >&2
+  exit 1
+fi
+echo "ok   $(basename "$archive"): unpacked, it exports as the Linux build does"
