@@ -160,6 +160,100 @@ void closeMenus(QMenuBar& bar) {
   ASSERT_EQ(bar.activeAction(), nullptr);
 }
 
+// Answers the next modal dialog with a key, as a person would close it, and reports its title.
+class DialogCloser {
+ public:
+  explicit DialogCloser(Qt::Key key) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, key] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr || !title_.isEmpty()) return;
+      title_ = dialog->windowTitle();
+      QTest::keyClick(dialog, key);
+    });
+    timer_.start(20);
+  }
+  // The title of the dialog closed, once it has been.
+  QString closed() {
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !title_.isEmpty() && !QApplication::activeModalWidget(); }, 5000));
+    return title_;
+  }
+
+ private:
+  QTimer timer_;
+  QString title_;
+};
+
+TEST(Focus, ComesBackWithItsRingAfterEveryMenuAndDialogClosedByTheKeyboard) {
+  struct Row {
+    const char* name;
+    bool focusFromKeyboard;  // else the focus was given by code, unseen until the keyboard is used
+    std::function<void(QWidget& window, QMenuBar& bar)> steps;
+  };
+  const auto throughAbout = [](Qt::Key closingKey) {
+    return [closingKey](QWidget& window, QMenuBar&) {
+      DialogCloser closer(closingKey);
+      QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
+      ASSERT_EQ(openMenu(), "Tavolin Exporter");
+      QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
+      EXPECT_EQ(closer.closed(), "About Tavolin Exporter");
+      // The desktop hands activation back to the window the dialog belonged to.
+      QApplication::setActiveWindow(&window);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    };
+  };
+  const auto f10AndArrows = [](QWidget& window, QMenuBar& bar) {
+    QTest::keyClick(&window, Qt::Key_F10);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Left);
+    ASSERT_EQ(openMenu(), "Tavolin Exporter");
+    closeMenus(bar);
+  };
+  const auto altLetter = [](QWidget& window, QMenuBar& bar) {
+    QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+    ASSERT_EQ(openMenu(), "File");
+    closeMenus(bar);
+  };
+  const auto altAlone = [](QWidget& window, QMenuBar& bar) {
+    QTest::keyClick(&window, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(&bar, Qt::Key_Right);
+    closeMenus(bar);
+  };
+  const Row rows[] = {
+      {"F10, arrows, Escape", true, f10AndArrows},
+      {"Alt+F, Escape", true, altLetter},
+      {"Alt, Right, Escape", true, altAlone},
+      {"About, closed with Escape", true, throughAbout(Qt::Key_Escape)},
+      {"About, closed with Return", true, throughAbout(Qt::Key_Return)},
+      {"focus unseen, then F10, arrows, Escape", false, f10AndArrows},
+      {"focus unseen, then About, closed with Escape", false, throughAbout(Qt::Key_Escape)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Harness h(MainMenu::make().release());
+    showActive(h);
+    h.found();
+    QWidget& window = *h.controller.window();
+    auto* bar = window.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    if (row.focusFromKeyboard) {
+      QTest::keyClick(&window, Qt::Key_Tab);
+      ASSERT_EQ(focusSeen(), saveTitle + " with ring");
+    } else {
+      // A click on the window takes the focus, and code gives it back, as no view of ours does today.
+      QTest::mouseClick(window.findChild<ExporterView*>(), Qt::LeftButton, {}, QPoint(5, 5));
+      h.button(saveTitle)->setFocus(Qt::OtherFocusReason);
+      ASSERT_EQ(focusSeen(), saveTitle + " without ring");
+    }
+    row.steps(window, *bar);
+    EXPECT_EQ(focusSeen(), saveTitle + " with ring");
+    // And the ring keeps to the focus: Tab moves both on.
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_NE(focusSeen(), saveTitle + " without ring");
+  }
+}
+
 TEST(MainMenu, TheKeyboardOpensEveryMenu) {
   Harness h(MainMenu::make().release());
   showActive(h);
