@@ -306,6 +306,52 @@ TEST(MainMenu, AboutIsReachedFromTheKeyboard) {
   EXPECT_EQ(shownTitle, "About Tavolin Exporter");
 }
 
+// The bar's title "File" as drawn now, away from the first title, which keyboard mode highlights.
+QImage fileTitle(QMenuBar& bar) {
+  QApplication::processEvents();
+  return bar.grab(bar.actionGeometry(bar.actions().at(1))).toImage();
+}
+
+// The last item of a menu as drawn now, away from the first item, which opening by keyboard makes current.
+QImage lastItem(QMenu& menu) {
+  QApplication::processEvents();
+  return menu.grab(menu.actionGeometry(menu.actions().constLast())).toImage();
+}
+
+TEST(MainMenu, MnemonicLettersAreUnderlinedWhereTheKeyboardCanUseThem) {
+  Harness h(MainMenu::make().release());
+  showActive(h);
+  QWidget* window = h.controller.window();
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QTest::mouseClick(window->findChild<ExporterView*>(), Qt::LeftButton, {}, QPoint(5, 5));
+  const QImage plain = fileTitle(*bar);
+
+  QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_NE(fileTitle(*bar), plain) << "Alt held shows the letters";
+  QTest::keyRelease(window, Qt::Key_Alt, Qt::AltModifier);
+  ASSERT_TRUE(bar->hasFocus()) << "keyboard mode";
+  const QImage underlined = fileTitle(*bar);
+  EXPECT_NE(underlined, plain) << "keyboard mode shows the letters";
+  closeMenus(*bar);
+  EXPECT_EQ(fileTitle(*bar), plain) << "leaving keyboard mode hides them";
+
+  // The Edit menu opened with the mouse, then with its letter: only the second shows the letters, on its
+  // items and on the bar above it.
+  QMenu* edit = bar->actions().constLast()->menu();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().constLast()).center());
+  ASSERT_EQ(openMenu(), "Edit");
+  const QImage plainItem = lastItem(*edit);
+  EXPECT_EQ(fileTitle(*bar), plain);
+  edit->close();
+  closeMenus(*bar);
+  QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+  ASSERT_EQ(openMenu(), "Edit");
+  EXPECT_NE(lastItem(*edit), plainItem);
+  EXPECT_EQ(fileTitle(*bar), underlined);
+  closeMenus(*bar);
+}
+
 TEST(MainMenu, MnemonicsAreOneLetterOfEachTitleAndUniqueWithinEachMenu) {
   const auto bar = MainMenu::make();
   QStringList menuLetters;
