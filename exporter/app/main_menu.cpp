@@ -97,7 +97,10 @@ class KeyboardMenuStyle : public QProxyStyle {
   bool showsMnemonics(const QWidget* widget) const {
     const bool keyboard = tavolin_design::LastInput::instance().wasKeyboard();
     if (const auto* bar = qobject_cast<const QMenuBar*>(widget)) {
-      return altHeld_ || bar->hasFocus() || (bar->activeAction() != nullptr && keyboard);
+      // A title the pointer merely hovers is active too, but opens no menu.
+      const QAction* active = bar->activeAction();
+      const bool menuOpen = active != nullptr && active->menu() != nullptr && active->menu()->isVisible();
+      return altHeld_ || bar->hasFocus() || (menuOpen && keyboard);
     }
     return qobject_cast<const QMenu*>(widget) != nullptr && keyboard;
   }
