@@ -4,8 +4,10 @@
 #include "design_system/last_input.h"
 #include "design_system/tokens.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QProxyStyle>
 
@@ -38,6 +40,12 @@ bool fromKeyboard(Qt::FocusReason reason) {
 bool onlyInterrupted(Qt::FocusReason reason) {
   return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
          reason == Qt::MenuBarFocusReason;
+}
+
+// Tab and Backtab as focus moves them: without Control or Alt, which widgets keep for themselves.
+bool isFocusKey(const QKeyEvent& key) {
+  return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
+         !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
 }
 
 }  // namespace
@@ -92,13 +100,36 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
       case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        setOn(fromKeyboard(reason) || (onlyInterrupted(reason) && keyboardFocusKept_));
+        // Back from a menu or a dialog of this application that the user left with the keyboard, the focus
+        // shows where it is, however it got here before.
+        const bool back = onlyInterrupted(reason) &&
+                          (keyboardFocusKept_ || (leftForOwnWindow_ && LastInput::instance().wasKeyboard()));
+        setOn(fromKeyboard(reason) || back);
         keyboardFocusKept_ = false;
+        leftForOwnWindow_ = false;
         break;
       }
-      case QEvent::FocusOut:
-        keyboardFocusKept_ = on_ && onlyInterrupted(static_cast<QFocusEvent*>(event)->reason());
+      case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (onlyInterrupted(reason)) {
+          // Opening a menu from the bar sends the host a FocusOut of its own before the bar takes the
+          // focus with another: what the first one kept, the second keeps too.
+          keyboardFocusKept_ = keyboardFocusKept_ || on_;
+          const QWidget* active = QApplication::activeWindow();
+          leftForOwnWindow_ = leftForOwnWindow_ || reason != Qt::ActiveWindowFocusReason ||
+                              (active != nullptr && active != host_->window());
+        } else {
+          keyboardFocusKept_ = false;
+          leftForOwnWindow_ = false;
+        }
         setOn(false);
+        break;
+      }
+      case QEvent::KeyPress:
+        // Tab with the focus on the window's only control leaves it where it is, and no focus event
+        // follows; the key still asks to see where the focus is. Where the focus does move, its FocusOut
+        // takes the ring away again before anything is drawn.
+        if (isFocusKey(*static_cast<QKeyEvent*>(event)) && host_->hasFocus()) setOn(true);
         break;
       case QEvent::ParentChange:
         if (!widget()) attach();

@@ -6,8 +6,11 @@
 //
 // It shows while the host holds focus that came from the keyboard (Tab, Backtab, a shortcut), and again when
 // the window is re-activated with such focus, or comes back from a menu or the menu bar with it; focus from
-// a click or from code shows no ring, unless the code gives it as keyboard focus (takeKeyboardFocus). The
-// host's own drawing stays unaffected: dimming a pressed host never dims its ring.
+// a click or from code shows no ring, unless the code gives it as keyboard focus (takeKeyboardFocus). Focus
+// that comes back after a menu, the menu bar or another window of the application was closed with the
+// keyboard shows it however it came before, and so does Tab pressed on the host, even where the host is the
+// window's only control and keeps the focus. The host's own drawing stays unaffected: dimming a pressed host
+// never dims its ring.
 
 #include <QFocusFrame>
 #include <QPointer>
@@ -50,6 +53,7 @@ class FocusRing : public QFocusFrame {
   bool on_ = false;
   bool keyboardFocusKept_ =
       false;  // focus left only with the window or to a popup, and comes back by keyboard
+  bool leftForOwnWindow_ = false;  // focus left for a menu, the menu bar or another window of the application
 };
 
 }  // namespace tavolin_design

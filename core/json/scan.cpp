@@ -2,23 +2,36 @@
 
 #include "core/json/scan.h"
 
-#include <vector>
+#include <array>
+#include <type_traits>
 
 namespace tavolin_import::json {
 
 namespace {
 
-std::vector<ScanSet> runnable_sets() {
-  std::vector<ScanSet> sets{detail::scalar_scans};
+// The sets this processor runs, in a fixed array: nothing in it has a destructor, so nothing is registered to
+// run at exit. A read on a thread that nobody joins may still be scanning while the process ends, and must
+// find the sets as they were.
+struct RunnableSets {
+  std::array<ScanSet, 3> sets{};
+  std::size_t count = 0;
+
+  void add(const ScanSet& set) { sets[count++] = set; }
+};
+static_assert(std::is_trivially_destructible_v<RunnableSets>);
+
+RunnableSets runnable_sets() {
+  RunnableSets runnable;
+  runnable.add(detail::scalar_scans);
 #if defined(__x86_64__)
-  sets.push_back(detail::sse2_scans);
+  runnable.add(detail::sse2_scans);
   // The processor's AVX2, and the system's saving of the wide registers, as the compiler's runtime found
   // them.
-  if (__builtin_cpu_supports("avx2")) sets.push_back(detail::avx2_scans);
+  if (__builtin_cpu_supports("avx2")) runnable.add(detail::avx2_scans);
 #elif defined(__aarch64__)
-  sets.push_back(detail::neon_scans);
+  runnable.add(detail::neon_scans);
 #endif
-  return sets;
+  return runnable;
 }
 
 // Stores the chosen set's loops where the entry points read them; any thread may do it first, all store the
@@ -54,8 +67,8 @@ std::size_t first_invalid_utf8_at_start(std::string_view text) {
 }  // namespace
 
 std::span<const ScanSet> available_scans() {
-  static const std::vector<ScanSet> sets = runnable_sets();
-  return sets;
+  static const RunnableSets runnable = runnable_sets();
+  return std::span<const ScanSet>(runnable.sets).first(runnable.count);
 }
 
 const ScanSet& selected_scans() {

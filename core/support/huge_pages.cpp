@@ -1,8 +1,10 @@
 #include "core/support/huge_pages.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #if __has_include(<sys/mman.h>)
@@ -63,8 +65,12 @@ void* allocate_for_filling(std::size_t size) {
 }
 
 std::pmr::memory_resource& huge_page_blocks() {
-  static HugePageBlocks blocks;
-  return blocks;
+  // Made at the first use and never destroyed (its storage is plain bytes, which have no destructor to run
+  // at exit): a read on a thread that nobody joins may still take blocks through it while the process ends.
+  // A destroyed resource would send it to a pure virtual function.
+  alignas(HugePageBlocks) static std::byte storage[sizeof(HugePageBlocks)];
+  static HugePageBlocks* const blocks = std::construct_at(reinterpret_cast<HugePageBlocks*>(storage));
+  return *blocks;
 }
 
 }  // namespace tavolin

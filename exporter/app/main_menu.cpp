@@ -1,6 +1,7 @@
 #include "exporter/app/main_menu.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <QShortcut>
 #include <QStyleOptionMenuItem>
 
+#include "design_system/last_input.h"
 #include "exporter/app/edit_items.h"
 
 namespace tavolin_exporter {
@@ -35,14 +37,20 @@ QAction* addItem(QMenu& menu, const QString& title, const QKeySequence& shortcut
 }
 
 // The style of the bar and its menus: the bar's keyboard mode starts with a press and release of Alt alone,
-// and the mnemonic letters are underlined only in that mode, as on other Linux desktops, whatever the
-// application's style says. The titles read as written until the keyboard asks for the menus.
+// and the mnemonic letters are underlined only where the keyboard can use them, as on other Linux desktops,
+// whatever the application's style says: on the bar while Alt is held and in its keyboard mode, and in the
+// menus, and on the bar above them, when the keyboard opened them. The titles read as written otherwise.
 class KeyboardMenuStyle : public QProxyStyle {
  public:
+  explicit KeyboardMenuStyle(QMenuBar& bar) : bar_(&bar) {
+    setParent(&bar);
+    QApplication::instance()->installEventFilter(this);
+  }
+
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returned) const override {
     if (hint == SH_MenuBar_AltKeyNavigation) return 1;
-    if (hint == SH_UnderlineShortcut) return 0;
+    if (hint == SH_UnderlineShortcut) return showsMnemonics(widget) ? 1 : 0;
     return QProxyStyle::styleHint(hint, option, widget, returned);
   }
 
@@ -60,6 +68,45 @@ class KeyboardMenuStyle : public QProxyStyle {
     }
     QProxyStyle::drawControl(element, option, painter, widget);
   }
+
+ protected:
+  // Alt held alone: the bar shows its letters until Alt is released (then the bar is in keyboard mode) or
+  // another key or the pointer is used.
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    bool held = altHeld_;
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        held = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt;
+        break;
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::ApplicationDeactivate:
+        held = false;
+        break;
+      default:
+        break;
+    }
+    if (held != altHeld_) {
+      altHeld_ = held;
+      if (bar_) bar_->update();
+    }
+    return QProxyStyle::eventFilter(watched, event);
+  }
+
+ private:
+  bool showsMnemonics(const QWidget* widget) const {
+    const bool keyboard = tavolin_design::LastInput::instance().wasKeyboard();
+    if (const auto* bar = qobject_cast<const QMenuBar*>(widget)) {
+      // A title the pointer merely hovers is active too, but opens no menu.
+      const QAction* active = bar->activeAction();
+      const bool menuOpen = active != nullptr && active->menu() != nullptr && active->menu()->isVisible();
+      return altHeld_ || bar->hasFocus() || (menuOpen && keyboard);
+    }
+    return qobject_cast<const QMenu*>(widget) != nullptr && keyboard;
+  }
+
+  QPointer<QMenuBar> bar_;
+  bool altHeld_ = false;
 };
 
 // The titles carry mnemonics ("&File"): Alt with the letter opens a menu, the letter alone picks an item.
@@ -122,8 +169,7 @@ std::unique_ptr<QMenuBar> MainMenu::make(QWidget* window) {
 
   // The keyboard's ways into the bar: F10 opens the first menu, Alt alone puts the bar in keyboard mode, and
   // Alt with a title's letter opens that menu.
-  auto* style = new KeyboardMenuStyle;
-  style->setParent(bar.get());
+  auto* style = new KeyboardMenuStyle(*bar);  // owned by the bar
   bar->setStyle(style);
   for (QAction* menu : bar->actions()) menu->menu()->setStyle(style);
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar.get());  // owned by the bar

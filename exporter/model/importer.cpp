@@ -44,10 +44,13 @@ QFuture<ArcReadOutcome> Importer::read(const QUrl& folder) {
   QFuture<ArcReadOutcome> outcome = promise.future();
   promise.start();
   // A thread of its own that nobody joins: the application never waits for a read at exit, so a read held
-  // up (a stalled network folder) cannot keep the process after its window has closed. The thread touches
-  // only what it owns, so nothing is destroyed under it while the process ends: the path (in plain
-  // characters: "Application Support" keeps its space, no percent escapes), the promise, and a copy of the
-  // logger that shares its sink.
+  // up (a stalled network folder) cannot keep the process after its window has closed, and a read under way
+  // when the process ends is abandoned. Exit runs the destructors of objects of static storage while this
+  // thread may still be inside the core, so what it touches must not be among them: it owns the path (in
+  // plain characters: "Application Support" keeps its space, no percent escapes), the promise, and a copy
+  // of the logger that shares its sink; the core's process-wide objects (its scan sets, its block source,
+  // its hash key) and the client's compatibility verdict have no destructor, and the core library
+  // registers none at all (the test no_exit_destructors reads its imports).
   std::thread([promise = std::move(promise), path = folder.toLocalFile(), log = exporterLog()]() mutable {
     promise.addResult(readOffMain(path, log));
     promise.finish();

@@ -141,23 +141,85 @@ TEST(FocusRing, ComesBackWithTheWindowOnlyIfTheFocusCameFromTheKeyboard) {
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(scene.host, &out);
     EXPECT_FALSE(scene.ring->isVisible());
+    // The focus went to no other window of this application (this one is still the active one), so it left
+    // for another application, whose keys never reach this one: a key seen here before counts for nothing.
+    QTest::keyClick(&scene.window, Qt::Key_Escape);
     QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
     QApplication::sendEvent(scene.host, &in);
     EXPECT_EQ(scene.ring->isVisible(), keyboard);
   }
 }
 
-TEST(FocusRing, ComesBackFromTheMenuBarAsItLeft) {
-  for (const bool keyboard : {true, false}) {
-    SCOPED_TRACE(keyboard ? "keyboard focus" : "focus from code");
+// The last input before the focus comes back: a key (Escape closing the bar) or a click.
+void closeBy(FillView& window, bool keyboard) {
+  if (keyboard) {
+    QTest::keyClick(&window, Qt::Key_Escape);
+  } else {
+    QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(2, 2));  // the margin, where nothing takes focus
+  }
+}
+
+TEST(FocusRing, ComesBackFromTheMenuBarAsItLeftOrAsTheKeyboardClosedIt) {
+  struct Row {
+    const char* name;
+    bool keyboardFocus;
+    bool closedByKeyboard;
+    bool ring;
+  };
+  const Row rows[] = {
+      {"keyboard focus, bar closed by a click", true, false, true},
+      {"keyboard focus, bar closed by a key", true, true, true},
+      {"focus from code, bar closed by a click", false, false, false},
+      {"focus from code, bar closed by a key", false, true, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
     Scene scene(10);
-    scene.host->setFocus(keyboard ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    scene.host->setFocus(row.keyboardFocus ? Qt::TabFocusReason : Qt::OtherFocusReason);
     QFocusEvent out(QEvent::FocusOut, Qt::MenuBarFocusReason);
     QApplication::sendEvent(scene.host, &out);
     EXPECT_FALSE(scene.ring->isVisible());
+    closeBy(scene.window, row.closedByKeyboard);
     QFocusEvent in(QEvent::FocusIn, Qt::MenuBarFocusReason);
     QApplication::sendEvent(scene.host, &in);
-    EXPECT_EQ(scene.ring->isVisible(), keyboard);
+    EXPECT_EQ(scene.ring->isVisible(), row.ring);
+  }
+}
+
+TEST(FocusRing, KeepsWhatTheFirstOfTwoFocusOutsKept) {
+  // Opening a menu from the bar: the popup's FocusOut while the host still holds the focus, then the bar's.
+  Scene scene(10);
+  scene.host->setFocus(Qt::TabFocusReason);
+  closeBy(scene.window, false);  // the last input a click: only what the ring kept brings it back
+  for (const Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
+    QFocusEvent out(QEvent::FocusOut, reason);
+    QApplication::sendEvent(scene.host, &out);
+  }
+  QFocusEvent in(QEvent::FocusIn, Qt::MenuBarFocusReason);
+  QApplication::sendEvent(scene.host, &in);
+  EXPECT_TRUE(scene.ring->isVisible());
+}
+
+TEST(FocusRing, TabShowsItOnTheWindowsOnlyControl) {
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+    SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Backtab");
+    FillView window(Tokens::Color::ground);
+    auto* host = new FillView(Tokens::Color::ink);
+    host->setFocusPolicy(Qt::StrongFocus);
+    host->setFixedSize(80, 28);
+    auto* ring = new FocusRing(host, 10);
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->addWidget(host);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    host->setFocus(Qt::OtherFocusReason);
+    ASSERT_FALSE(ring->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), key);  // where the platform delivers keys
+    ASSERT_TRUE(host->hasFocus()) << "nowhere else to go";
+    EXPECT_TRUE(ring->isVisible());
+    expectRingAround(grabImage(window), host->geometry(), Tokens::Color::focus.color(Appearance::light),
+                     Tokens::Color::ground.color(Appearance::light));
   }
 }
 

@@ -160,6 +160,100 @@ void closeMenus(QMenuBar& bar) {
   ASSERT_EQ(bar.activeAction(), nullptr);
 }
 
+// Answers the next modal dialog with a key, as a person would close it, and reports its title.
+class DialogCloser {
+ public:
+  explicit DialogCloser(Qt::Key key) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, key] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (dialog == nullptr || !title_.isEmpty()) return;
+      title_ = dialog->windowTitle();
+      QTest::keyClick(dialog, key);
+    });
+    timer_.start(20);
+  }
+  // The title of the dialog closed, once it has been.
+  QString closed() {
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !title_.isEmpty() && !QApplication::activeModalWidget(); }, 5000));
+    return title_;
+  }
+
+ private:
+  QTimer timer_;
+  QString title_;
+};
+
+TEST(Focus, ComesBackWithItsRingAfterEveryMenuAndDialogClosedByTheKeyboard) {
+  struct Row {
+    const char* name;
+    bool focusFromKeyboard;  // else the focus was given by code, unseen until the keyboard is used
+    std::function<void(QWidget& window, QMenuBar& bar)> steps;
+  };
+  const auto throughAbout = [](Qt::Key closingKey) {
+    return [closingKey](QWidget& window, QMenuBar&) {
+      DialogCloser closer(closingKey);
+      QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
+      ASSERT_EQ(openMenu(), "Tavolin Exporter");
+      QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);
+      EXPECT_EQ(closer.closed(), "About Tavolin Exporter");
+      // The desktop hands activation back to the window the dialog belonged to.
+      QApplication::setActiveWindow(&window);
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    };
+  };
+  const auto f10AndArrows = [](QWidget& window, QMenuBar& bar) {
+    QTest::keyClick(&window, Qt::Key_F10);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Left);
+    ASSERT_EQ(openMenu(), "Tavolin Exporter");
+    closeMenus(bar);
+  };
+  const auto altLetter = [](QWidget& window, QMenuBar& bar) {
+    QTest::keyClick(&window, Qt::Key_F, Qt::AltModifier);
+    ASSERT_EQ(openMenu(), "File");
+    closeMenus(bar);
+  };
+  const auto altAlone = [](QWidget& window, QMenuBar& bar) {
+    QTest::keyClick(&window, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(&bar, Qt::Key_Right);
+    closeMenus(bar);
+  };
+  const Row rows[] = {
+      {"F10, arrows, Escape", true, f10AndArrows},
+      {"Alt+F, Escape", true, altLetter},
+      {"Alt, Right, Escape", true, altAlone},
+      {"About, closed with Escape", true, throughAbout(Qt::Key_Escape)},
+      {"About, closed with Return", true, throughAbout(Qt::Key_Return)},
+      {"focus unseen, then F10, arrows, Escape", false, f10AndArrows},
+      {"focus unseen, then About, closed with Escape", false, throughAbout(Qt::Key_Escape)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Harness h(MainMenu::make().release());
+    showActive(h);
+    h.found();
+    QWidget& window = *h.controller.window();
+    auto* bar = window.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    if (row.focusFromKeyboard) {
+      QTest::keyClick(&window, Qt::Key_Tab);
+      ASSERT_EQ(focusSeen(), saveTitle + " with ring");
+    } else {
+      // A click on the window takes the focus, and code gives it back, as no view of ours does today.
+      QTest::mouseClick(window.findChild<ExporterView*>(), Qt::LeftButton, {}, QPoint(5, 5));
+      h.button(saveTitle)->setFocus(Qt::OtherFocusReason);
+      ASSERT_EQ(focusSeen(), saveTitle + " without ring");
+    }
+    row.steps(window, *bar);
+    EXPECT_EQ(focusSeen(), saveTitle + " with ring");
+    // And the ring keeps to the focus: Tab moves both on.
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_NE(focusSeen(), saveTitle + " without ring");
+  }
+}
+
 TEST(MainMenu, TheKeyboardOpensEveryMenu) {
   Harness h(MainMenu::make().release());
   showActive(h);
@@ -210,6 +304,52 @@ TEST(MainMenu, AboutIsReachedFromTheKeyboard) {
   QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_A);  // the item's letter
   EXPECT_TRUE(QTest::qWaitFor([&] { return !shownTitle.isEmpty(); }, 5000));
   EXPECT_EQ(shownTitle, "About Tavolin Exporter");
+}
+
+// The bar's title "File" as drawn now, away from the first title, which keyboard mode highlights.
+QImage fileTitle(QMenuBar& bar) {
+  QApplication::processEvents();
+  return bar.grab(bar.actionGeometry(bar.actions().at(1))).toImage();
+}
+
+// The last item of a menu as drawn now, away from the first item, which opening by keyboard makes current.
+QImage lastItem(QMenu& menu) {
+  QApplication::processEvents();
+  return menu.grab(menu.actionGeometry(menu.actions().constLast())).toImage();
+}
+
+TEST(MainMenu, MnemonicLettersAreUnderlinedWhereTheKeyboardCanUseThem) {
+  Harness h(MainMenu::make().release());
+  showActive(h);
+  QWidget* window = h.controller.window();
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QTest::mouseClick(window->findChild<ExporterView*>(), Qt::LeftButton, {}, QPoint(5, 5));
+  const QImage plain = fileTitle(*bar);
+
+  QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_NE(fileTitle(*bar), plain) << "Alt held shows the letters";
+  QTest::keyRelease(window, Qt::Key_Alt, Qt::AltModifier);
+  ASSERT_TRUE(bar->hasFocus()) << "keyboard mode";
+  const QImage underlined = fileTitle(*bar);
+  EXPECT_NE(underlined, plain) << "keyboard mode shows the letters";
+  closeMenus(*bar);
+  EXPECT_EQ(fileTitle(*bar), plain) << "leaving keyboard mode hides them";
+
+  // The Edit menu opened with the mouse, then with its letter: only the second shows the letters, on its
+  // items and on the bar above it.
+  QMenu* edit = bar->actions().constLast()->menu();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().constLast()).center());
+  ASSERT_EQ(openMenu(), "Edit");
+  const QImage plainItem = lastItem(*edit);
+  EXPECT_EQ(fileTitle(*bar), plain);
+  edit->close();
+  closeMenus(*bar);
+  QTest::keyClick(window, Qt::Key_E, Qt::AltModifier);
+  ASSERT_EQ(openMenu(), "Edit");
+  EXPECT_NE(lastItem(*edit), plainItem);
+  EXPECT_EQ(fileTitle(*bar), underlined);
+  closeMenus(*bar);
 }
 
 TEST(MainMenu, MnemonicsAreOneLetterOfEachTitleAndUniqueWithinEachMenu) {

@@ -4,17 +4,27 @@
 //                                       through the menu's Quit item
 //   exporter_run_probe held-read FOLDER reads FOLDER (over a core whose reads never return), then closes the
 //                                       window while the read is held up
+//   exporter_run_probe read FOLDER      reads FOLDER, says how long the read took, and quits
+//   exporter_run_probe quit-while-reading FOLDER DELAY_MS HOLD_MS
+//                                       reads FOLDER, presses Quit DELAY_MS after the read begins, and
+//                                       holds the process's end back HOLD_MS after everything the core made
+//                                       for the process has been torn down, so that a read still running
+//                                       meets whatever was destroyed
 // It prints each step it reaches, so the test can tell where a run stopped.
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <variant>
 
 #include "design_system/shape.h"
@@ -69,6 +79,15 @@ void useAndCancelPanel(QWidget& window, const QString& title) {
   if (!QTest::qWaitFor([&] { return window.findChild<QFileDialog*>() == nullptr; })) fail("panel stays");
 }
 
+// The menu's Quit item, as a click on it would trigger it.
+void pressQuit(QWidget& window) {
+  for (QAction* menu : window.findChild<QMenuBar*>()->actions()) {
+    for (QAction* item : menu->menu()->actions()) {
+      if (item->text().remove(u'&') == QStringLiteral("Quit Tavolin Exporter")) item->trigger();
+    }
+  }
+}
+
 void runPanels(AppDelegate& app, const QString& fixture) {
   QWidget& window = *app.window()->window();
   tavolin_exporter::ExporterModel& model = *app.model();
@@ -80,11 +99,7 @@ void runPanels(AppDelegate& app, const QString& fixture) {
   waitForState(model);
   useAndCancelPanel(window, QStringLiteral("Save to a file…"));
   step("save panel cancelled");
-  for (QAction* menu : window.findChild<QMenuBar*>()->actions()) {
-    for (QAction* item : menu->menu()->actions()) {
-      if (item->text().remove(u'&') == QStringLiteral("Quit Tavolin Exporter")) item->trigger();
-    }
-  }
+  pressQuit(window);
 }
 
 void runHeldRead(AppDelegate& app, const QString& folder) {
@@ -94,21 +109,58 @@ void runHeldRead(AppDelegate& app, const QString& folder) {
   app.window()->window()->close();
 }
 
+void runRead(AppDelegate& app, const QString& folder) {
+  tavolin_exporter::ExporterModel& model = *app.model();
+  waitForState(model);  // the first read, of the usual folder, which the probe's user has not got
+  QElapsedTimer clock;
+  clock.start();
+  model.read(QUrl::fromLocalFile(folder + QLatin1Char('/')));
+  waitForState(model);
+  if (!std::holds_alternative<tavolin_exporter::state::Found>(model.state())) fail("nothing found");
+  std::printf("read in %lld ms\n", static_cast<long long>(clock.elapsed()));
+  pressQuit(*app.window()->window());
+}
+
+void runQuitWhileReading(AppDelegate& app, const QString& folder, int delayMs) {
+  tavolin_exporter::ExporterModel& model = *app.model();
+  waitForState(model);  // the first read, of the usual folder, which the probe's user has not got
+  model.read(QUrl::fromLocalFile(folder + QLatin1Char('/')));
+  QTimer::singleShot(delayMs, &model, [&app, &model] {
+    step(std::holds_alternative<tavolin_exporter::state::Reading>(model.state()) ? "quit while reading"
+                                                                                 : "quit after the read");
+    pressQuit(*app.window()->window());
+  });
+}
+
+// How long the end of the process is held back, once exit has run the destructors of everything made after
+// main began (the core's process-wide objects are made at their first use, later).
+int holdMs = 0;
+
+void holdBackTheEnd() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   const tavolin_design::Shape shape = tavolin_design::currentShape();
   tavolin_exporter::setUpApplication();
-  if (argc != 3) return 2;
+  if (argc != 3 && argc != 5) return 2;
   const QString mode = QString::fromLocal8Bit(argv[1]);
   const QString path = QString::fromLocal8Bit(argv[2]);
+  const int delayMs = argc == 5 ? std::atoi(argv[3]) : 0;
+  holdMs = argc == 5 ? std::atoi(argv[4]) : 0;
+  // Registered before the core is first called, so it runs after the core's exit-time destructors would.
+  if (std::atexit(holdBackTheEnd) != 0) fail("no exit handler");
 
   AppDelegate delegate(shape);
   QTimer::singleShot(0, &delegate, [&] {
     delegate.applicationDidFinishLaunching();
     if (mode == QStringLiteral("panels")) runPanels(delegate, path);
     if (mode == QStringLiteral("held-read")) runHeldRead(delegate, path);
+    if (mode == QStringLiteral("read")) runRead(delegate, path);
+    if (mode == QStringLiteral("quit-while-reading")) runQuitWhileReading(delegate, path, delayMs);
   });
   const int result = QApplication::exec();
   step("event loop ended");

@@ -1,5 +1,6 @@
 // Whole runs of the application in a process of its own: nothing is written under the home folder by a run
-// that uses both panels, and the process ends when its window closes even while a read is held up.
+// that uses both panels, and the process ends when its window closes even while a read is held up. A run
+// fails on a sanitizer's report in its output whatever its status. (Quitting during real reads: quit_test.)
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/exporter_app/sanitizer_report.h"
 #include "tests/exporter_platform/qt_printers.h"
 
 namespace tavolin_exporter {
@@ -53,8 +55,10 @@ TEST(Run, UsingBothPanelsAndQuittingLeavesTheHomeFolderAsItWas) {
   const bool ended = probe.waitForFinished(60000);
   if (!ended) probe.kill();
   const QString said = QString::fromUtf8(probe.readAllStandardOutput());
+  const QString errors = QString::fromUtf8(probe.readAllStandardError());
   ASSERT_TRUE(ended) << said.toStdString();
-  EXPECT_EQ(probe.exitCode(), 0) << said.toStdString() << probe.readAllStandardError().toStdString();
+  EXPECT_EQ(test_support::sanitizerReport(errors), QString()) << errors.toStdString();
+  EXPECT_EQ(probe.exitCode(), 0) << said.toStdString() << errors.toStdString();
   EXPECT_EQ(said, "open panel cancelled\nsave panel cancelled\nevent loop ended\n");
   EXPECT_EQ(everythingUnder(home.path()), before);
 }
@@ -80,9 +84,11 @@ TEST(Run, ClosingTheWindowEndsTheProcessWhileAReadIsHeldUp) {
     probe.waitForFinished();
   }
   const QString said = QString::fromUtf8(probe.readAllStandardOutput());
+  const QString errors = QString::fromUtf8(probe.readAllStandardError());
   ASSERT_TRUE(ended) << "still running after its window closed; it said: " << said.toStdString();
+  EXPECT_EQ(test_support::sanitizerReport(errors), QString()) << errors.toStdString();
   EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+  EXPECT_EQ(probe.exitCode(), 0) << errors.toStdString();
   EXPECT_EQ(said, "closing the window\nevent loop ended\n");
   EXPECT_EQ(everythingUnder(home.path()), before) << "nothing is written at the end";
 }
