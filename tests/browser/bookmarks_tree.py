@@ -11,7 +11,7 @@ DEFAULT_PORTS = {"http": 80, "https": 443}
 
 
 def standard_url(url):
-    """The address as a browser's URL parser keeps it. The rules of the URL standard (url.spec.whatwg.org) that
+    """The address as a browser's URL parser keeps it. The rules of the WHATWG URL Standard that
     these tests' addresses meet, which Firefox and Chromium both follow: scheme and host in lower case, a
     non-ASCII host label in punycode, the scheme's default port dropped, an empty path written "/", and the
     characters that the standard's encode sets name percent-encoded (non-ASCII as UTF-8). An address outside
@@ -150,3 +150,21 @@ def cases(core, fixtures, sample, hostile, work):
     run(["bookmarks", hostile], bookmarks)
     out.append(("hostile", hostile, bookmarks))
     return out
+
+
+def check_import(name, expected, import_tree, browser, tries):
+    """Imports with `import_tree()` (the problems it found, compared with `expected`), again after a failed try up
+    to `tries` times, since a browser under load now and then stores a partial import; prints the verdict and says
+    whether every tab and folder arrived."""
+    for attempt in range(1, tries + 1):
+        problems = import_tree()
+        if not problems or attempt == tries:
+            break
+        print(f"{name}: try {attempt} found {len(problems)} differences; trying again")
+    if problems:
+        print(f"FAIL {name}: {len(problems)} differences")
+        for problem in problems[:40]:
+            print("  " + problem)
+        return False
+    print(f"ok {name}: {count(expected)} tabs and folders arrived in {browser} as exported")
+    return True

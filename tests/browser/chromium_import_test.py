@@ -21,7 +21,7 @@ import subprocess
 import sys
 import tempfile
 
-from bookmarks_tree import cases, count, differences, expected_tree, without_empty_folders
+from bookmarks_tree import cases, check_import, differences, expected_tree, without_empty_folders
 
 CHROMIUM = shutil.which("chromium")
 PREFERENCES_FOLDER = "/etc/chromium"
@@ -118,24 +118,16 @@ def main():
         for name, export, bookmarks in cases(core, fixtures, sample, hostile, work):
             with open(export, encoding="utf-8") as f:
                 expected = without_empty_folders(expected_tree(json.load(f)))
-            for attempt in range(1, TRIES + 1):
+            def import_tree():
                 roots, log = import_into_chromium(bookmarks, work)
                 if roots is None:
-                    problems = ["Chromium stored no bookmarks; it printed:", *log.strip().splitlines()[-20:]]
-                else:
-                    # A fresh profile's bookmarks bar is empty, so the import goes straight onto it.
-                    problems = differences(expected, roots.pop("bookmark_bar"), "bar")
-                    problems += [f"{root}: {tree!r} (expected nothing)" for root, tree in roots.items() if tree]
-                if not problems or attempt == TRIES:
-                    break
-                print(f"{name}: try {attempt} found {len(problems)} differences; trying again")
-            if problems:
+                    return ["Chromium stored no bookmarks; it printed:", *log.strip().splitlines()[-20:]]
+                # A fresh profile's bookmarks bar is empty, so the import goes straight onto it.
+                problems = differences(expected, roots.pop("bookmark_bar"), "bar")
+                return problems + [f"{root}: {tree!r} (expected nothing)" for root, tree in roots.items() if tree]
+
+            if not check_import(name, expected, import_tree, "Chromium", TRIES):
                 failed = True
-                print(f"FAIL {name}: {len(problems)} differences")
-                for problem in problems[:40]:
-                    print("  " + problem)
-            else:
-                print(f"ok {name}: {count(expected)} tabs and folders arrived in Chromium as exported")
     return 1 if failed else 0
 
 

@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-from bookmarks_tree import cases, count, differences, expected_tree
+from bookmarks_tree import cases, check_import, count, differences, expected_tree
 
 FIREFOX = shutil.which("firefox-esr") or shutil.which("firefox")
 START_UP_SECONDS = 120  # a cold first start on a busy 2-core machine
@@ -118,19 +118,11 @@ def main():
         for name, export, bookmarks in cases(core, fixtures, sample, hostile, work):
             with open(export, encoding="utf-8") as f:
                 expected = expected_tree(json.load(f))
-            for attempt in range(1, TRIES + 1):
-                found = import_into_firefox(bookmarks, count(expected), work)
-                problems = differences(expected, found, "menu")
-                if not problems or attempt == TRIES:
-                    break
-                print(f"{name}: try {attempt} found {count(found)} of {count(expected)} entries; trying again")
-            if problems:
+            def import_tree():
+                return differences(expected, import_into_firefox(bookmarks, count(expected), work), "menu")
+
+            if not check_import(name, expected, import_tree, "Firefox", TRIES):
                 failed = True
-                print(f"FAIL {name}: {len(problems)} differences")
-                for problem in problems[:40]:
-                    print("  " + problem)
-            else:
-                print(f"ok {name}: {count(expected)} tabs and folders arrived in Firefox as exported")
     return 1 if failed else 0
 
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/library/read_arc_folder.h"
+#include "tests/library/one_tab_sidebar.h"
 #include "tests/library/outcome_text.h"
 #include "tests/library/temporary_folder.h"
 
@@ -17,17 +18,12 @@ namespace {
 
 using tavolin_core::import::read_arc_folder;
 using tavolin_test::file_bytes;
+using tavolin_test::one_tab_outcome;
+using tavolin_test::one_tab_sidebar;
 using tavolin_test::outcome_text;
 using tavolin_test::TemporaryFolder;
 
 constexpr std::string_view fixtures = TAVOLIN_FIXTURES;
-
-constexpr std::string_view one_tab_sidebar = R"({"version": 1, "sidebar": {"containers": [{
-  "spaces": [{"containerIDs": ["pinned", "p"]}],
-  "items": [{"id": "p", "childrenIds": ["t"]},
-            {"id": "t", "data": {"tab": {"savedURL": "https://example.com/", "savedTitle": "Example"}}}]}]}})";
-constexpr std::string_view one_tab_outcome =
-    "exported: spaces 1, pinnedTabs 1, folders 0, favorites 0, skipped 0";
 
 std::string real_sidebar() {
   return file_bytes(std::string(fixtures) + "/arc-home-profiles/StorableSidebar.json");

@@ -27,6 +27,7 @@
 #include "core/library/constants.h"
 #include "core/library/io_error.h"
 #include "tests/library/child_process.h"
+#include "tests/library/one_tab_sidebar.h"
 #include "tests/library/open_descriptors.h"
 #include "tests/library/outcome_text.h"
 #include "tests/library/temporary_folder.h"
@@ -45,13 +46,8 @@ using tavolin_test::TemporaryFolder;
 constexpr std::string_view fixtures = TAVOLIN_FIXTURES;
 constexpr std::string_view source_dir = TAVOLIN_SOURCE_DIR;
 
-// One space whose pinned section holds one tab.
-constexpr std::string_view one_tab_sidebar = R"({"version": 1, "sidebar": {"containers": [{
-  "spaces": [{"containerIDs": ["pinned", "p"]}],
-  "items": [{"id": "p", "childrenIds": ["t"]},
-            {"id": "t", "data": {"tab": {"savedURL": "https://example.com/", "savedTitle": "Example"}}}]}]}})";
-constexpr std::string_view one_tab_outcome =
-    "exported: spaces 1, pinnedTabs 1, folders 0, favorites 0, skipped 0";
+using tavolin_test::one_tab_outcome;
+using tavolin_test::one_tab_sidebar;
 
 // Test names from each table row's own name.
 template <class Row>
