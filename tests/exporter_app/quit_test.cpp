@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "tests/exporter_app/probe_environment.h"
 #include "tests/exporter_app/sanitizer_report.h"
 #include "tests/exporter_platform/qt_printers.h"
 
@@ -22,16 +23,7 @@ constexpr int sidebarMiB = 64;
 constexpr int runs = 12;
 
 QProcessEnvironment probeEnvironment(const QString& home, const QString& runtime) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("LD_LIBRARY_PATH", QStringLiteral(TAVOLIN_REAL_CORE_DIR));
-  environment.insert("HOME", home);
-  environment.insert("XDG_CONFIG_HOME", home + "/.config");
-  environment.insert("XDG_CACHE_HOME", home + "/.cache");
-  environment.insert("XDG_DATA_HOME", home + "/.local/share");
-  environment.insert("XDG_STATE_HOME", home + "/.local/state");
-  environment.insert("XDG_RUNTIME_DIR", runtime);
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+  QProcessEnvironment environment = homeAt(home, runtime, TAVOLIN_REAL_CORE_DIR);
   // glibc fills every freed block with this byte, and every new one with its complement; without its
   // per-thread cache, small blocks too. The sanitizer's allocator ignores both and poisons freed memory
   // itself.

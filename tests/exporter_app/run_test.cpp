@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/exporter_app/probe_environment.h"
 #include "tests/exporter_app/sanitizer_report.h"
 #include "tests/exporter_platform/qt_printers.h"
 
@@ -22,22 +23,6 @@ QStringList everythingUnder(const QString& folder) {
   while (it.hasNext()) found << QDir(folder).relativeFilePath(it.next());
   found.sort();
   return found;
-}
-
-// The probe under a home folder of the test's own, with every XDG folder inside it, over the core library in
-// `coreDir`.
-QProcessEnvironment homeAt(const QString& home, const QString& runtime, const char* coreDir) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("LD_LIBRARY_PATH", QString::fromLocal8Bit(coreDir));
-  environment.insert("HOME", home);
-  environment.insert("XDG_CONFIG_HOME", home + "/.config");
-  environment.insert("XDG_CACHE_HOME", home + "/.cache");
-  environment.insert("XDG_DATA_HOME", home + "/.local/share");
-  environment.insert("XDG_STATE_HOME", home + "/.local/state");
-  environment.insert("XDG_RUNTIME_DIR", runtime);
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("DBUS_SESSION_BUS_ADDRESS", "disabled:");
-  return environment;
 }
 
 TEST(Run, UsingBothPanelsAndQuittingLeavesTheHomeFolderAsItWas) {
