@@ -13,7 +13,7 @@ packages=(
   xvfb xauth dbus-x11 imagemagick fonts-liberation2 fonts-inter fonts-dejavu-core
   time
   python3 firefox-esr chromium util-linux mount
-  g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 zip
+  g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 zip unzip
 )
 
 missing=()
