@@ -16,7 +16,8 @@ mkdir "$stage/$name"
 for program in tavolin-core.exe libtavolin_core.dll; do
   x86_64-w64-mingw32-strip -o "$stage/$name/$program" "build/windows/bin/$program"
 done
-cp core/library/tavolin_core.h docs/windows/README.txt "$stage/$name/"
+# The C header is generated from core/library/interface.cmake when the build is configured.
+cp build/windows/generated/include/tavolin_core.h docs/windows/README.txt "$stage/$name/"
 
 archive="$PWD/build/windows/$name.zip"
 rm -f "$archive"
