@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds tavolin-core-<version>-windows-x86_64.zip in build/windows/: tavolin-core.exe and the core DLL
-# (stripped, the compiler's runtime linked in, so they need nothing beyond Windows), the C header, and a short
-# README for Windows users. Needs the packages of scripts/install-deps.sh.
+# (stripped, the compiler's runtime linked in, so they need nothing beyond Windows), the C header with the
+# interface values, and a short README for Windows users. Needs the packages of scripts/install-deps.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +16,10 @@ mkdir "$stage/$name"
 for program in tavolin-core.exe libtavolin_core.dll; do
   x86_64-w64-mingw32-strip -o "$stage/$name/$program" "build/windows/bin/$program"
 done
-cp core/library/tavolin_core.h docs/windows/README.txt "$stage/$name/"
+# The C header and the interface values it was built with, generated from core/library/interface.cmake when the
+# build is configured.
+cp build/windows/generated/include/tavolin_core.h build/windows/generated/interface/tavolin_core_interface.h \
+   docs/windows/README.txt "$stage/$name/"
 
 archive="$PWD/build/windows/$name.zip"
 rm -f "$archive"

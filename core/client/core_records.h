@@ -1,10 +1,10 @@
 #pragma once
 // The values that cross the core library's boundary, as the application sees them: plain values that compare
-// equal field by field and can be hashed, and the two errors a call can end in.
+// equal field by field, and the errors a call can end in. Their fields and cases follow the definitions in
+// core/library/interface.cmake, in the same order, which is how they are decoded.
 
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <string>
 #include <variant>
 
@@ -51,6 +51,11 @@ class ArcSidebarError : public std::exception {
   static ArcSidebarError unknownForm(std::string detail) {
     return ArcSidebarError(Case::UnknownForm, std::move(detail));
   }
+  // The error of a case and its payload, as decoded.
+  static ArcSidebarError fromCase(Case kind) { return ArcSidebarError(kind, {}); }
+  static ArcSidebarError fromCase(Case kind, std::string text) {
+    return ArcSidebarError(kind, std::move(text));
+  }
 
   Case kind() const { return case_; }
   // The reason of NotReadable or the detail of UnknownForm; empty for NoArcData.
@@ -78,6 +83,8 @@ class ExportFileError : public std::exception {
   enum class Case : std::uint8_t { UnknownForm };
 
   static ExportFileError unknownForm(std::string detail) { return ExportFileError(std::move(detail)); }
+  // The error of a case and its payload, as decoded.
+  static ExportFileError fromCase(Case, std::string detail) { return ExportFileError(std::move(detail)); }
 
   Case kind() const { return Case::UnknownForm; }
   // What is wrong and where.
@@ -109,22 +116,3 @@ class CoreInternalError : public std::exception {
 };
 
 }  // namespace tavolin_client
-
-template <>
-struct std::hash<tavolin_client::ArcSidebarExport> {
-  std::size_t operator()(const tavolin_client::ArcSidebarExport& e) const noexcept;
-};
-template <>
-struct std::hash<tavolin_client::TabMemory> {
-  std::size_t operator()(const tavolin_client::TabMemory& t) const noexcept;
-};
-template <>
-struct std::hash<tavolin_client::Load> {
-  std::size_t operator()(const tavolin_client::Load& l) const noexcept {
-    return std::hash<std::string>{}(l.url);
-  }
-};
-template <>
-struct std::hash<tavolin_client::NotAnAddress> {
-  std::size_t operator()(const tavolin_client::NotAnAddress&) const noexcept { return 0x6e6f74; }
-};

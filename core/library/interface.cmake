@@ -1,48 +1,47 @@
-# The library's C interface: its contract version (the conventions of the boundary itself) and the signature of
-# each operation, in the order the compatibility check asks for them. Each checksum is derived from its
-# signature's text, so changing a signature changes that operation's checksum and nothing else. The library and
-# its client include the same generated header, so both sides carry the same values.
+# The library's C interface, each operation and each value crossing it defined once. Everything else about the
+# boundary follows from these definitions when CMake configures (see boundary_generator.cmake): the C header's
+# declarations and value table, the exported functions, the decoding of arguments and encoding of outcomes in
+# the library, the client's calls, the checksums and the list the compatibility check walks.
+#
+# Kinds: u32, u64, text (UTF-8), bytes, [kind] (a list), or a record or enumeration defined here. Arguments of
+# kind u32 or u64 pass as C integers, all others as encoded values. An operation's BODY is the library function
+# it runs (declared in the header named by IN); it takes the arguments in order and returns the result, or a
+# tavolin::Result of the result and the declared error when it has one (ERROR).
 
+include(${CMAKE_CURRENT_LIST_DIR}/boundary_generator.cmake)
+
+# The conventions of the boundary itself (encoding, status, buffers); operations change checksums, not this.
 set(TAVOLIN_CONTRACT_VERSION 2)  # 2: bookmarks_from_export joined the operations
-set(TAVOLIN_INTERFACE_DIR ${PROJECT_BINARY_DIR}/generated/interface)  # where the real values' header goes
-set(TAVOLIN_OPERATIONS core_version resolve_address arc_folder_in_home read_arc_folder sidebar_file_extension
-                       select_tabs_to_rest bookmarks_from_export)
-set(TAVOLIN_SIGNATURE_core_version "core_version() -> text")
-set(TAVOLIN_SIGNATURE_resolve_address
-    "resolve_address(input: text) -> ResolvedAddress { load(url: text), notAnAddress }")
-set(TAVOLIN_SIGNATURE_arc_folder_in_home "arc_folder_in_home() -> text")
-set(TAVOLIN_SIGNATURE_read_arc_folder
-    "read_arc_folder(folder: text) -> ArcSidebarExport { spaces: u32, pinnedTabs: u32, folders: u32, favorites: u32, skipped: u32, file: bytes } throws ArcSidebarError { NoArcData, NotReadable(reason: text), UnknownForm(detail: text) }")
-set(TAVOLIN_SIGNATURE_sidebar_file_extension "sidebar_file_extension() -> text")
-set(TAVOLIN_SIGNATURE_select_tabs_to_rest
-    "select_tabs_to_rest(tabs: [TabMemory { id: u64, memoryBytes: u64, lastUsed: u64 }], budgetBytes: u64) -> [u64]")
-set(TAVOLIN_SIGNATURE_bookmarks_from_export
-    "bookmarks_from_export(exportFile: bytes) -> bytes throws ExportFileError { UnknownForm(detail: text) }")
 
-# tavolin_interface_header(<file> [CONTRACT <n>] [SIGNATURE <operation> <text>])
-# Writes the header of interface values. CONTRACT and SIGNATURE stand in for the real ones; they exist to build
-# deliberately mismatched libraries for the tests of the compatibility check.
-function(tavolin_interface_header file)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CONTRACT" "SIGNATURE")
-  set(contract ${TAVOLIN_CONTRACT_VERSION})
-  if(DEFINED arg_CONTRACT)
-    set(contract ${arg_CONTRACT})
-  endif()
-  set(lines "/* Generated from core/library/interface.cmake. */\n#pragma once\n\n")
-  string(APPEND lines "#define TAVOLIN_CORE_CONTRACT_VERSION ${contract}u\n")
-  foreach(operation IN LISTS TAVOLIN_OPERATIONS)
-    set(signature "${TAVOLIN_SIGNATURE_${operation}}")
-    if(arg_SIGNATURE)
-      list(GET arg_SIGNATURE 0 replaced)
-      if(replaced STREQUAL operation)
-        list(GET arg_SIGNATURE 1 signature)
-      endif()
-    endif()
-    string(SHA256 digest "${signature}")
-    string(SUBSTRING "${digest}" 0 4 prefix)
-    math(EXPR checksum "0x${prefix}")
-    string(TOUPPER "${operation}" name)
-    string(APPEND lines "#define TAVOLIN_CORE_CHECKSUM_${name} ${checksum}u\n")
-  endforeach()
-  file(CONFIGURE OUTPUT "${file}" CONTENT "${lines}" @ONLY)
-endfunction()
+tavolin_record(ArcSidebarExport spaces:u32 pinnedTabs:u32 folders:u32 favorites:u32 skipped:u32 file:bytes)
+tavolin_record(TabMemory id:u64 memoryBytes:u64 lastUsed:u64)
+tavolin_enumeration(ArcSidebarError NoArcData "NotReadable(reason: text)" "UnknownForm(detail: text)")
+tavolin_enumeration(ResolvedAddress "load(url: text)" notAnAddress)
+tavolin_enumeration(ExportFileError "UnknownForm(detail: text)")
+
+# In operation order: the order of the header and of the compatibility check. Append only.
+tavolin_operation(core_version RESULT text
+  BODY tavolin_core::core_version IN core/library/constants.h)
+tavolin_operation(resolve_address ARGUMENTS input:text RESULT ResolvedAddress
+  BODY tavolin_core::address::resolve_address IN core/address/resolve_address.h
+  DOC "`input` must hold one encoded text: what the user typed. A text that is not UTF-8 is not refused: it is
+judged byte by byte, so an ill-formed sequence where the host would be gives notAnAddress, and one after the
+host is kept unchanged in the URL.")
+tavolin_operation(arc_folder_in_home RESULT text
+  BODY tavolin_core::arc_folder_in_home IN core/library/constants.h)
+tavolin_operation(read_arc_folder ARGUMENTS folder:text RESULT ArcSidebarExport ERROR ArcSidebarError
+  BODY tavolin_core::import::read_arc_folder IN core/library/read_arc_folder.h
+  DOC "`folder` must hold one encoded text: the folder's path used exactly as given (it may be empty text).
+A path holding a NUL byte is NotReadable(\"invalid input parameter\"). On POSIX systems the path's bytes go to
+the file system unchanged, so a path that is not UTF-8 names whatever file those bytes name; on Windows a path
+that is not UTF-8 cannot be turned into a wide path and is NotReadable(\"invalid input parameter\").")
+tavolin_operation(sidebar_file_extension RESULT text
+  BODY tavolin_core::sidebar_file_extension IN core/library/constants.h)
+tavolin_operation(select_tabs_to_rest ARGUMENTS tabs:[TabMemory] budgetBytes:u64 RESULT [u64]
+  BODY tavolin_core::memory::budget::select_tabs_to_rest IN core/memory/select_tabs_to_rest.h
+  DOC "`tabs` must hold one encoded list (an empty list is the four bytes of a zero count).")
+tavolin_operation(bookmarks_from_export ARGUMENTS exportFile:bytes RESULT bytes ERROR ExportFileError
+  BODY tavolin_core::import::bookmarks_from_export IN core/library/bookmarks_from_export.h
+  DOC "`export_file` must hold one encoded bytes value: a saved export file (\"tavolin-sidebar\", version 1).
+The result is that export as a bookmarks file for any browser; UnknownForm's detail says what is wrong and
+where when the bytes are not such a file.")

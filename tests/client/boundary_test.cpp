@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/library/tavolin_core.h"
 #include "core/library/wire.h"
+#include "tavolin_core.h"
 
 namespace {
 

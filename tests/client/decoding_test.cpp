@@ -7,14 +7,53 @@
 #include <string>
 #include <unordered_set>
 
+#include "boundary_kinds.h"
 #include "core/client/repaired_utf8.h"
 #include "core/library/wire.h"
+#include "record_hashes.h"
 
 namespace {
 
 using tavolin_client::ArcSidebarError;
 using tavolin_client::CoreInternalError;
 using tavolin_core::Encoder;
+
+namespace kinds = tavolin_core::kinds;
+namespace wire = tavolin_core::wire;
+
+// The decodings of the values crossing the boundary, by their kinds.
+tavolin_client::ArcSidebarExport decodeArcSidebarExport(tavolin_client::Bytes bytes) {
+  return tavolin_client::decode<kinds::ArcSidebarExport, tavolin_client::ArcSidebarExport>(bytes);
+}
+ArcSidebarError decodeArcSidebarError(tavolin_client::Bytes bytes) {
+  return tavolin_client::decode<kinds::ArcSidebarError, ArcSidebarError>(bytes);
+}
+tavolin_client::ExportFileError decodeExportFileError(tavolin_client::Bytes bytes) {
+  return tavolin_client::decode<kinds::ExportFileError, tavolin_client::ExportFileError>(bytes);
+}
+tavolin_client::ResolvedAddress decodeResolvedAddress(tavolin_client::Bytes bytes) {
+  return tavolin_client::decode<kinds::ResolvedAddress, tavolin_client::ResolvedAddress>(bytes);
+}
+std::vector<std::uint64_t> decodeIds(tavolin_client::Bytes bytes) {
+  return tavolin_client::decode<wire::List<wire::U64>, std::vector<std::uint64_t>>(bytes);
+}
+std::string decodeText(tavolin_client::Bytes bytes) {
+  return tavolin_client::decode<wire::Text, std::string>(bytes);
+}
+
+// The outcome of an operation declaring ArcSidebarError, ExportFileError, or no error.
+enum class DeclaredError { none, arcSidebar, exportFile };
+void checkOutcome(std::int8_t code, tavolin_client::Bytes error, DeclaredError declared) {
+  switch (declared) {
+    case DeclaredError::none:
+      return tavolin_client::checkOutcome<void, void>(code, error);
+    case DeclaredError::arcSidebar:
+      return tavolin_client::checkOutcome<kinds::ArcSidebarError, ArcSidebarError>(code, error);
+    case DeclaredError::exportFile:
+      return tavolin_client::checkOutcome<kinds::ExportFileError, tavolin_client::ExportFileError>(code,
+                                                                                                   error);
+  }
+}
 
 tavolin_client::Bytes bytes_of(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
@@ -40,28 +79,24 @@ TEST(Decoding, ValuesThatDoNotDecodeAreInternalErrors) {
   };
   const std::string prefix = "a value from the core does not decode: ";
   const Row rows[] = {
-      {"record", [&] { tavolin_client::decodeArcSidebarExport(bytes_of(record)); }, nullptr},
-      {"record cut short", [&] { tavolin_client::decodeArcSidebarExport(bytes_of(record.substr(0, 21))); },
+      {"record", [&] { decodeArcSidebarExport(bytes_of(record)); }, nullptr},
+      {"record cut short", [&] { decodeArcSidebarExport(bytes_of(record.substr(0, 21))); },
        "value is shorter than announced"},
-      {"record with a byte left over",
-       [&] { tavolin_client::decodeArcSidebarExport(bytes_of(record + "!")); },
+      {"record with a byte left over", [&] { decodeArcSidebarExport(bytes_of(record + "!")); },
        "bytes left over after the value"},
-      {"unknown error case",
-       [&] { tavolin_client::decodeArcSidebarError(bytes_of(Encoder().u32(4).take())); },
+      {"unknown error case", [&] { decodeArcSidebarError(bytes_of(Encoder().u32(4).take())); },
        "unknown ArcSidebarError case"},
-      {"error case zero", [&] { tavolin_client::decodeArcSidebarError(bytes_of(Encoder().u32(0).take())); },
+      {"error case zero", [&] { decodeArcSidebarError(bytes_of(Encoder().u32(0).take())); },
        "unknown ArcSidebarError case"},
       {"unknown export file error case",
-       [&] { tavolin_client::decodeExportFileError(bytes_of(Encoder().u32(2).text("x").take())); },
+       [&] { decodeExportFileError(bytes_of(Encoder().u32(2).text("x").take())); },
        "unknown ExportFileError case"},
-      {"unknown address case",
-       [&] { tavolin_client::decodeResolvedAddress(bytes_of(Encoder().u32(3).take())); },
+      {"unknown address case", [&] { decodeResolvedAddress(bytes_of(Encoder().u32(3).take())); },
        "unknown ResolvedAddress case"},
       {"ids announcing more than they hold",
-       [&] { tavolin_client::decodeIds(bytes_of(Encoder().u32(3).u64(1).u64(2).take())); },
+       [&] { decodeIds(bytes_of(Encoder().u32(3).u64(1).u64(2).take())); },
        "value is shorter than announced"},
-      {"text longer than the buffer",
-       [&] { tavolin_client::decodeText(bytes_of(Encoder().u32(5).take() + "abc")); },
+      {"text longer than the buffer", [&] { decodeText(bytes_of(Encoder().u32(5).take() + "abc")); },
        "value is shorter than announced"},
   };
   for (const Row& row : rows) {
@@ -71,48 +106,44 @@ TEST(Decoding, ValuesThatDoNotDecodeAreInternalErrors) {
 }
 
 TEST(Decoding, DecodedValuesCarryEveryField) {
-  const auto exported = tavolin_client::decodeArcSidebarExport(
+  const auto exported = decodeArcSidebarExport(
       bytes_of(Encoder().u32(1).u32(2).u32(3).u32(4).u32(4294967295u).bytes(std::string("a\0b", 3)).take()));
   EXPECT_EQ(exported, (tavolin_client::ArcSidebarExport{1, 2, 3, 4, 4294967295u, std::string("a\0b", 3)}));
-  EXPECT_EQ(tavolin_client::decodeResolvedAddress(bytes_of(Encoder().u32(1).text("http://x.test").take())),
+  EXPECT_EQ(decodeResolvedAddress(bytes_of(Encoder().u32(1).text("http://x.test").take())),
             tavolin_client::ResolvedAddress(tavolin_client::Load{"http://x.test"}));
-  EXPECT_EQ(tavolin_client::decodeResolvedAddress(bytes_of(Encoder().u32(2).take())),
+  EXPECT_EQ(decodeResolvedAddress(bytes_of(Encoder().u32(2).take())),
             tavolin_client::ResolvedAddress(tavolin_client::NotAnAddress{}));
-  EXPECT_EQ(tavolin_client::decodeIds(bytes_of(Encoder().u32(2).u64(9).u64(1ull << 63).take())),
+  EXPECT_EQ(decodeIds(bytes_of(Encoder().u32(2).u64(9).u64(1ull << 63).take())),
             (std::vector<std::uint64_t>{9, 1ull << 63}));
-  EXPECT_EQ(tavolin_client::decodeIds(bytes_of(Encoder().u32(0).take())), std::vector<std::uint64_t>{});
+  EXPECT_EQ(decodeIds(bytes_of(Encoder().u32(0).take())), std::vector<std::uint64_t>{});
 }
 
 TEST(Decoding, OutcomeCodes) {
-  using enum tavolin_client::DeclaredError;
+  using enum DeclaredError;
   const std::string not_readable = Encoder().u32(2).text("permission denied").take();
-  EXPECT_NO_THROW(tavolin_client::checkOutcome(TAVOLIN_CORE_SUCCESS, {}, arcSidebar));
+  EXPECT_NO_THROW(checkOutcome(TAVOLIN_CORE_SUCCESS, {}, arcSidebar));
   try {
-    tavolin_client::checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(not_readable), arcSidebar);
+    checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(not_readable), arcSidebar);
     ADD_FAILURE() << "a declared error must be thrown";
   } catch (const ArcSidebarError& error) {
     EXPECT_EQ(error, ArcSidebarError::notReadable("permission denied"));
   }
   const std::string unknown_form = Encoder().u32(1).text("not JSON (line 1, column 0)").take();
   try {
-    tavolin_client::checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(unknown_form), exportFile);
+    checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(unknown_form), exportFile);
     ADD_FAILURE() << "a declared error must be thrown";
   } catch (const tavolin_client::ExportFileError& error) {
     EXPECT_EQ(error.detail(), "not JSON (line 1, column 0)");
   }
-  EXPECT_EQ(internal_error_of([&] {
-              tavolin_client::checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(not_readable), none);
-            }),
-            "a declared error from an operation that declares none");
-  EXPECT_EQ(internal_error_of([&] {
-              tavolin_client::checkOutcome(TAVOLIN_CORE_INTERNAL_FAILURE, bytes_of("boom \xFF"), arcSidebar);
-            }),
-            "boom \xEF\xBF\xBD");
   EXPECT_EQ(
-      internal_error_of([&] { tavolin_client::checkOutcome(TAVOLIN_CORE_INTERNAL_FAILURE, {}, arcSidebar); }),
-      "Unknown panic!");
-  EXPECT_EQ(internal_error_of([&] { tavolin_client::checkOutcome(-1, {}, arcSidebar); }),
-            "unknown call status -1");
+      internal_error_of([&] { checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(not_readable), none); }),
+      "a declared error from an operation that declares none");
+  EXPECT_EQ(internal_error_of(
+                [&] { checkOutcome(TAVOLIN_CORE_INTERNAL_FAILURE, bytes_of("boom \xFF"), arcSidebar); }),
+            "boom \xEF\xBF\xBD");
+  EXPECT_EQ(internal_error_of([&] { checkOutcome(TAVOLIN_CORE_INTERNAL_FAILURE, {}, arcSidebar); }),
+            "Unknown panic!");
+  EXPECT_EQ(internal_error_of([&] { checkOutcome(-1, {}, arcSidebar); }), "unknown call status -1");
 }
 
 TEST(RepairedUtf8, IllFormedSequencesBecomeReplacementCharacters) {

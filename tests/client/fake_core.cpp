@@ -18,8 +18,8 @@
 #include <string_view>
 #include <thread>
 
-#include "core/library/tavolin_core.h"
 #include "core/library/wire.h"
+#include "tavolin_core.h"
 #include "tavolin_core_interface.h"
 
 namespace {
@@ -48,27 +48,12 @@ extern "C" {
 uint32_t tavolin_core_contract_version(void) {
   return TAVOLIN_CORE_CONTRACT_VERSION;
 }
-uint16_t tavolin_core_checksum_core_version(void) {
-  return TAVOLIN_CORE_CHECKSUM_CORE_VERSION;
-}
-uint16_t tavolin_core_checksum_resolve_address(void) {
-  return TAVOLIN_CORE_CHECKSUM_RESOLVE_ADDRESS;
-}
-uint16_t tavolin_core_checksum_arc_folder_in_home(void) {
-  return TAVOLIN_CORE_CHECKSUM_ARC_FOLDER_IN_HOME;
-}
-uint16_t tavolin_core_checksum_read_arc_folder(void) {
-  return TAVOLIN_CORE_CHECKSUM_READ_ARC_FOLDER;
-}
-uint16_t tavolin_core_checksum_sidebar_file_extension(void) {
-  return TAVOLIN_CORE_CHECKSUM_SIDEBAR_FILE_EXTENSION;
-}
-uint16_t tavolin_core_checksum_select_tabs_to_rest(void) {
-  return TAVOLIN_CORE_CHECKSUM_SELECT_TABS_TO_REST;
-}
-uint16_t tavolin_core_checksum_bookmarks_from_export(void) {
-  return TAVOLIN_CORE_CHECKSUM_BOOKMARKS_FROM_EXPORT;
-}
+#define TAVOLIN_CHECKSUM_FUNCTION(operation, OPERATION) \
+  uint16_t tavolin_core_checksum_##operation(void) {    \
+    return TAVOLIN_CORE_CHECKSUM_##OPERATION;           \
+  }
+TAVOLIN_CORE_OPERATIONS(TAVOLIN_CHECKSUM_FUNCTION)
+#undef TAVOLIN_CHECKSUM_FUNCTION
 
 TavolinCoreBuffer tavolin_core_arc_folder_in_home(TavolinCoreStatus* status) {
   *status = {TAVOLIN_CORE_SUCCESS, {nullptr, 0}};

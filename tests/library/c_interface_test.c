@@ -6,7 +6,7 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "core/library/tavolin_core.h"
+#include "tavolin_core.h"
 #include "tavolin_core_interface.h"
 
 static int failures = 0;
@@ -73,19 +73,15 @@ static void text_operation(const char* what, TavolinCoreBuffer (*operation)(Tavo
 
 static void interface_values(void) {
   check(tavolin_core_contract_version() == TAVOLIN_CORE_CONTRACT_VERSION, "contract version as built");
-  const uint16_t checksums[] = {
-      tavolin_core_checksum_core_version(),           tavolin_core_checksum_resolve_address(),
-      tavolin_core_checksum_arc_folder_in_home(),     tavolin_core_checksum_read_arc_folder(),
-      tavolin_core_checksum_sidebar_file_extension(), tavolin_core_checksum_select_tabs_to_rest(),
-      tavolin_core_checksum_bookmarks_from_export(),
-  };
-  const uint16_t built[] = {
-      TAVOLIN_CORE_CHECKSUM_CORE_VERSION,           TAVOLIN_CORE_CHECKSUM_RESOLVE_ADDRESS,
-      TAVOLIN_CORE_CHECKSUM_ARC_FOLDER_IN_HOME,     TAVOLIN_CORE_CHECKSUM_READ_ARC_FOLDER,
-      TAVOLIN_CORE_CHECKSUM_SIDEBAR_FILE_EXTENSION, TAVOLIN_CORE_CHECKSUM_SELECT_TABS_TO_REST,
-      TAVOLIN_CORE_CHECKSUM_BOOKMARKS_FROM_EXPORT,
-  };
-  check(memcmp(checksums, built, sizeof built) == 0, "seven checksums as built, in operation order");
+  /* Every operation the header declares, in operation order, from the list generated with the values. */
+  int operations = 0;
+  int matching = 0;
+#define CHECKSUM_AS_BUILT(operation, OPERATION) \
+  ++operations;                                 \
+  matching += tavolin_core_checksum_##operation() == TAVOLIN_CORE_CHECKSUM_##OPERATION;
+  TAVOLIN_CORE_OPERATIONS(CHECKSUM_AS_BUILT)
+#undef CHECKSUM_AS_BUILT
+  check(operations > 0 && matching == operations, "every checksum as built, in operation order");
 }
 
 static void resolve_address(const char* typed, const char* expected_url) {
