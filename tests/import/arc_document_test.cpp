@@ -490,7 +490,7 @@ TEST(ArcDocumentRoot, PlainStringsAreViewsIntoTheDocument) {
 }
 
 // The failure reported is the head read's, then the version gate's, then the root read's first in document
-// order; the one-pass read of both views fails exactly when either separate read does.
+// order; the one-pass read of both views gives each view the outcome it has read alone.
 TEST(ArcDocumentViews, FailuresRankHeadThenGateThenRoot) {
   struct ViewRow {
     const char* name;
@@ -541,7 +541,8 @@ TEST(ArcDocumentViews, FailuresRankHeadThenGateThenRoot) {
     const auto both = read_document(row.document, arena);
     EXPECT_EQ(outcome(head), row.head);
     EXPECT_EQ(outcome(root), row.root);
-    EXPECT_EQ(both.ok(), head.ok() && root.ok());
+    EXPECT_EQ(outcome(both.head), row.head);
+    EXPECT_EQ(outcome(both.root), row.root);
     EXPECT_EQ(outcome(row.document), row.parsed);
   }
 }
