@@ -150,7 +150,6 @@ void bench_parse(benchmark::State& state, const Input& input) {
   set_heap_counter(state, peak, input.bytes.size());
 }
 
-
 // `bytes` with `replacement` put in place of the first (or last) `pattern` found in [from, to).
 std::string with_fault(std::string bytes, std::string_view pattern, bool last, std::string_view replacement,
                        std::size_t from = 0, std::size_t to = std::string::npos) {

@@ -5,7 +5,7 @@
 //
 // Cursor invariant: every reading function may be called with whitespace before the value; it consumes the
 // value and leaves the cursor on the byte just after it. On failure it returns false and failure() tells what
-// and where; the reader must not be used further.
+// and where; the reader must not be used further, but for recover() (below).
 //
 // Strings that need no unescaping are returned as views into the input; unescaped strings live in the arena.
 // Kept strings (string(), value(), names inside value()) are checked to be UTF-8; skipped strings and record

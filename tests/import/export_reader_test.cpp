@@ -129,12 +129,12 @@ std::vector<Refusal> refusals() {
        "not JSON (line 1, column 75)"},
       {"second_group_then_a_lone_surrogate_skipped",
        "{" HEAD "\"spaces\": [], \"favorites\": [{\"profile\": 1, \"items\": []}, {\"profile\": 1, "
-                "\"items\": [], \"x\": "
+       "\"items\": [], \"x\": "
        "\"\\udc00\"}]}",
        "profile 1 has a second favourites group (line 1, column 131)"},
       {"lone_surrogate_in_a_title_before_a_shape_fault",
        "{" HEAD "\"spaces\": [{\"profile\": 0, \"pinned\": [{\"type\": \"tab\", \"title\": \"\\ud800\\\"\", "
-                "\"url\": 5}]}], "
+       "\"url\": 5}]}], "
        "\"favorites\": []}",
        "not JSON (line 1, column 132)"},
   };
