@@ -7,7 +7,13 @@
 //   read_arc_folder  the whole operation on a file in a temporary folder: read, parse, to_json; a buffer of
 //                    more than 32 MiB is above glibc's largest mmap threshold, so at 64 MiB every call maps
 //                    and faults in fresh pages for the file, as the one read of a process does
-// and ends with the ratios of parse (and parse + to_json) to simdjson's DOM parse. The peak_heap counters
+// and, for documents the import refuses (the same sidebar with one fault written in), it times
+//   refused_parse/early_shape   a misfit `spaces` at the start of the sidebar, sound JSON after it
+//   refused_parse/late_shape    a misfit title in the sidebar's last item
+//   refused_parse/late_syntax   a syntax fault in the last member of the document
+//   refused_read_export/late_shape  the sidebar's export file with a misfit in its last item
+// each labelled with the refusal; MB/s counts the document's bytes once, however often it is read. Then it
+// ends with the ratios of parse (and parse + to_json) to simdjson's DOM parse. The peak_heap counters
 // give the most heap in use above what was in use before, over one extra untimed call (simdjson's with a
 // fresh parser), in MiB and as a multiple of the input's size. Google Benchmark's own flags work as usual
 // (--benchmark_filter, --benchmark_repetitions, ...).
@@ -36,6 +42,7 @@
 #include <vector>
 
 #include "bench/synthetic_sidebar.h"
+#include "core/import/export_reader.h"
 #include "core/import/parse.h"
 #include "core/import/to_json.h"
 #include "core/library/read_arc_folder.h"
@@ -72,19 +79,21 @@ std::int64_t peak_during(Call&& call) {
 
 }  // namespace heap
 
-void* operator new(std::size_t size) {
+// Out of line, as are the deletes: where gcc inlines them into a caller, it takes the free() for a mismatch
+// with the malloc() (-Wmismatched-new-delete).
+[[gnu::noinline]] void* operator new(std::size_t size) {
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
   heap::allocated(block);
   return block;
 }
 
-void operator delete(void* block) noexcept {
+[[gnu::noinline]] void operator delete(void* block) noexcept {
   heap::released(block);
   std::free(block);
 }
 
-void operator delete(void* block, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept {
   operator delete(block);
 }
 
@@ -92,12 +101,20 @@ namespace {
 
 constexpr std::size_t mebibyte = 1024 * 1024;
 
+// A document the import refuses: `bytes` with one fault written in.
+struct Refused {
+  std::string kind;
+  std::string bytes;
+  bool export_file = false;  // read with read_export rather than parse
+};
+
 // One input size, generated once and shared by all the benchmarks of that size.
 struct Input {
   std::size_t mib = 0;
   std::string bytes;
   simdjson::padded_string padded;
   std::filesystem::path folder;  // holds StorableSidebar.json with the same bytes
+  std::vector<Refused> refused;
 };
 
 std::vector<std::size_t> sizes_from(std::string_view list) {
@@ -131,6 +148,64 @@ void bench_parse(benchmark::State& state, const Input& input) {
   const auto peak =
       heap::peak_during([&] { benchmark::DoNotOptimize(tavolin_import::arc::parse(input.bytes)); });
   set_heap_counter(state, peak, input.bytes.size());
+}
+
+// `bytes` with `replacement` put in place of the first (or last) `pattern` found in [from, to).
+std::string with_fault(std::string bytes, std::string_view pattern, bool last, std::string_view replacement,
+                       std::size_t from = 0, std::size_t to = std::string::npos) {
+  const std::string_view within = std::string_view(bytes).substr(0, to);
+  const std::size_t at = last ? within.rfind(pattern) : within.find(pattern, from);
+  if (at == std::string_view::npos || at < from) {
+    std::fprintf(stderr, "bench-import: no %.*s to put a fault in\n", static_cast<int>(pattern.size()),
+                 pattern.data());
+    std::exit(1);
+  }
+  return bytes.replace(at, pattern.size(), replacement);
+}
+
+std::vector<Refused> refused_documents(const std::string& sidebar) {
+  const std::size_t sidebar_at = sidebar.find("\"sidebar\" : {");
+  const std::size_t mirror_at = sidebar.find("\"firebaseSyncState\"");
+  std::vector<Refused> refused;
+  refused.push_back(
+      {"early_shape", with_fault(sidebar, "\"spaces\" : [", false, "\"spaces\" : 5, \"s\" : [", sidebar_at)});
+  refused.push_back({"late_shape", with_fault(sidebar, "\"title\" : \"", true, "\"title\" : 5, \"t\" : \"",
+                                              sidebar_at, mirror_at)});
+  refused.push_back({"late_syntax", with_fault(sidebar, "\"unacknowledgedItemDeletions\" : [", true,
+                                               "\"unacknowledgedItemDeletions\" : [,")});
+  auto parsed = tavolin_import::arc::parse(sidebar);
+  const auto file = parsed ? tavolin_import::file::to_json(parsed.value().file) : std::nullopt;
+  if (!file) {
+    std::fprintf(stderr, "bench-import: no export file of the sidebar\n");
+    std::exit(1);
+  }
+  refused.push_back(
+      {"late_shape", with_fault(*file, "\"title\": \"", true, "\"title\": 5, \"t\": \""), true});
+  return refused;
+}
+
+void bench_refused(benchmark::State& state, const Refused& document) {
+  const auto refusal = [&] {
+    if (document.export_file) {
+      auto read = tavolin_import::file::read_export(document.bytes);
+      return read ? std::string() : std::move(read).error().text;
+    }
+    auto parsed = tavolin_import::arc::parse(document.bytes);
+    return parsed ? std::string() : std::move(parsed).error().text;
+  };
+  std::string text;
+  for (auto _ : state) {
+    text = refusal();
+    if (text.empty()) {
+      state.SkipWithError("the document was accepted");
+      return;
+    }
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(document.bytes.size()));
+  state.SetLabel(text);
+  const auto peak = heap::peak_during([&] { benchmark::DoNotOptimize(refusal()); });
+  set_heap_counter(state, peak, document.bytes.size());
 }
 
 void bench_to_json(benchmark::State& state, const Input& input) {
@@ -286,6 +361,7 @@ int main(int argc, char** argv) {
     std::ofstream(input.folder / "StorableSidebar.json", std::ios::binary)
         .write(input.bytes.data(), static_cast<std::streamsize>(input.bytes.size()));
     std::fprintf(stderr, "sidebar of %zu MiB: %zu bytes\n", input.mib, input.bytes.size());
+    input.refused = refused_documents(input.bytes);
   }
 
   for (const Input& input : inputs) {
@@ -298,6 +374,12 @@ int main(int argc, char** argv) {
     add("to_json", bench_to_json);
     add("simdjson_dom", bench_simdjson);
     add("read_arc_folder", bench_read_arc_folder);
+    for (const Refused& refused : input.refused) {
+      const std::string name = std::string(refused.export_file ? "refused_read_export/" : "refused_parse/") +
+                               refused.kind + "/" + size;
+      benchmark::RegisterBenchmark(name.c_str(), bench_refused, std::cref(refused))
+          ->Unit(benchmark::kMillisecond);
+    }
   }
 
   RatioReporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular

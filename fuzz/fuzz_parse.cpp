@@ -118,9 +118,12 @@ void check_views(std::string_view input) {
   const auto both = arc::read_document(input, arena);
   const auto head = arc::read_head(input, arena);
   const auto root = arc::read_root(input, arena);
-  require(both.ok() == (head.ok() && root.ok()), "the one-pass read and the two view reads disagree");
-  if (both.ok())
-    require(both.value().head.version == head.value().version, "the two reads saw different versions");
+  require(both.head.ok() == head.ok() && both.root.ok() == root.ok(),
+          "the one-pass read and the two view reads disagree");
+  if (!both.head.ok()) require(both.head.error() == head.error(), "the two head reads failed apart");
+  if (!both.root.ok()) require(both.root.error() == root.error(), "the two root reads failed apart");
+  if (both.head.ok())
+    require(both.head.value().version == head.value().version, "the two reads saw different versions");
 }
 
 void check_refusal(std::string_view input, const arc::ArcError& error, bool skip_ok,

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/json/reader.h"
+#include "core/json/record.h"
 #include "core/json/utf8.h"
 
 namespace tavolin_import::arc {
@@ -31,48 +32,12 @@ struct Context {
   bool keep = true;
 };
 
-// Marks a record member as read; a second occurrence in the same object fails.
-class Members {
- public:
-  [[nodiscard]] bool first(Reader& reader, unsigned bit) {
-    if ((seen_ & bit) != 0) return reader.repeated_member();
-    seen_ |= bit;
-    return true;
-  }
+template <class Out>
+using Field = json::Field<Context, Out>;
 
- private:
-  unsigned seen_ = 0;
-};
-
-// The member's value into `slot`, unless it is null (absent).
-template <class T, class ReadValue>
-bool optional_member(Context& c, Members& members, unsigned bit, std::optional<T>& slot, ReadValue&& read) {
-  if (!members.first(c.reader, bit)) return false;
-  if (c.reader.null()) return true;
-  return read(slot.emplace());
-}
-
-bool string_member(Context& c, Members& members, unsigned bit, std::optional<std::string_view>& slot) {
-  return optional_member(c, members, bit, slot,
-                         [&](std::string_view& text) { return c.reader.string(text); });
-}
-
-bool checked_string_member(Context& c, Members& members, unsigned bit,
-                           std::optional<json::CheckedString>& slot) {
-  return optional_member(c, members, bit, slot,
-                         [&](json::CheckedString& text) { return c.reader.checked_string(text); });
-}
-
-bool value_member(Context& c, Members& members, unsigned bit, std::optional<Value>& slot) {
-  return optional_member(c, members, bit, slot, [&](Value& value) { return c.reader.value(value); });
-}
-
-// A member kept only as "present and not null".
-bool flag_member(Context& c, Members& members, unsigned bit, bool& flag) {
-  if (!members.first(c.reader, bit)) return false;
-  if (c.reader.null()) return true;
-  flag = true;
-  return c.reader.skip();
+template <class Out, std::size_t N>
+bool record(Context& c, const Field<Out> (&fields)[N], Out& out) {
+  return json::read_record(c.reader, c, fields, out);
 }
 
 bool strings(Context& c, Strings& out) {
@@ -96,16 +61,9 @@ bool strings(Context& c, Strings& out) {
   return true;
 }
 
-bool strings_member(Context& c, Members& members, unsigned bit, std::optional<Strings>& slot) {
-  return optional_member(c, members, bit, slot, [&](Strings& list) { return strings(c, list); });
-}
-
 // A list of records in place and bare ids; the records are kept while the context keeps what it reads.
 template <class T, class ReadRecord>
-bool records_member(Context& c, Members& members, unsigned bit, std::optional<Records<T>>& slot,
-                    ReadRecord&& read) {
-  if (!members.first(c.reader, bit)) return false;
-  if (c.reader.null()) return true;
+bool records(Context& c, std::optional<Records<T>>& slot, ReadRecord&& read) {
   // In the arena, which lies on huge pages: a list of a hundred thousand records is written once, where small
   // pages would each cost a fault.
   Records<T>& list = slot.emplace(&c.arena);
@@ -122,50 +80,51 @@ bool records_member(Context& c, Members& members, unsigned bit, std::optional<Re
   });
 }
 
-bool tab(Context& c, ArcTab& out) {
-  Members members;
-  return c.reader.object([&](std::string_view name) {
-    if (name == "savedURL") return checked_string_member(c, members, 1, out.saved_url);
-    if (name == "savedTitle") return checked_string_member(c, members, 2, out.saved_title);
-    return c.reader.skip();
-  });
-}
+constexpr Field<ArcTab> tab_fields[] = {
+    {.name = "savedURL",
+     .read = [](Context& c, ArcTab& out) { return c.reader.checked_string(out.saved_url.emplace()); }},
+    {.name = "savedTitle",
+     .read = [](Context& c, ArcTab& out) { return c.reader.checked_string(out.saved_title.emplace()); }},
+};
 
-bool item_data(Context& c, ItemData& out) {
-  Members members;
-  return c.reader.object([&](std::string_view name) {
-    if (name == "tab") return optional_member(c, members, 1, out.tab, [&](ArcTab& t) { return tab(c, t); });
-    if (name == "list") return flag_member(c, members, 2, out.list);
-    if (name == "splitView") return flag_member(c, members, 4, out.split_view);
-    return c.reader.skip();
-  });
-}
+// `list` and `splitView` are kept only as "present and not null", whatever they hold.
+constexpr Field<ItemData> item_data_fields[] = {
+    {.name = "tab",
+     .read = [](Context& c, ItemData& out) { return record(c, tab_fields, out.tab.emplace()); }},
+    {.name = "list",
+     .read =
+         [](Context& c, ItemData& out) {
+           out.list = true;
+           return c.reader.skip();
+         }},
+    {.name = "splitView",
+     .read =
+         [](Context& c, ItemData& out) {
+           out.split_view = true;
+           return c.reader.skip();
+         }},
+};
 
-bool item(Context& c, ArcItem& out) {
-  Members members;
-  std::optional<std::string_view> id;
-  const bool ok = c.reader.object([&](std::string_view name) {
-    if (name == "id") return string_member(c, members, 1, id);
-    if (name == "title") return checked_string_member(c, members, 2, out.title);
-    if (name == "childrenIds") return strings_member(c, members, 4, out.children_ids);
-    if (name == "data") {
-      if (!members.first(c.reader, 8)) return false;
-      if (c.reader.null()) return true;
-      ItemData data;
-      if (!item_data(c, data)) return false;
-      if (c.keep) {
-        out.data = std::construct_at(
-            static_cast<ItemData*>(c.arena.allocate(sizeof(ItemData), alignof(ItemData))), data);
-      }
-      return true;
-    }
-    return c.reader.skip();
-  });
-  if (!ok) return false;
-  if (!id) return c.reader.missing_member();
-  out.id = *id;
-  return true;
-}
+constexpr Field<ArcItem> item_fields[] = {
+    {.name = "id",
+     .read = [](Context& c, ArcItem& out) { return c.reader.string(out.id); },
+     .presence = json::Presence::required},
+    {.name = "title",
+     .read = [](Context& c, ArcItem& out) { return c.reader.checked_string(out.title.emplace()); }},
+    {.name = "childrenIds",
+     .read = [](Context& c, ArcItem& out) { return strings(c, out.children_ids.emplace()); }},
+    {.name = "data",
+     .read =
+         [](Context& c, ArcItem& out) {
+           ItemData data;
+           if (!record(c, item_data_fields, data)) return false;
+           if (c.keep) {
+             out.data = std::construct_at(
+                 static_cast<ItemData*>(c.arena.allocate(sizeof(ItemData), alignof(ItemData))), data);
+           }
+           return true;
+         }},
+};
 
 // The text of the member when it is a non-empty string.
 std::string_view non_empty_text(const Value& object, std::string_view key) {
@@ -174,19 +133,18 @@ std::string_view non_empty_text(const Value& object, std::string_view key) {
   return text == nullptr ? std::string_view() : *text;
 }
 
-bool custom_info(Context& c, std::string_view& emoji) {
-  Members members;
-  return c.reader.object([&](std::string_view name) {
-    if (name != "iconType") return c.reader.skip();
-    std::optional<Value> icon;
-    if (!value_member(c, members, 1, icon)) return false;
-    if (icon) {
-      emoji = non_empty_text(*icon, "emoji_v2");
-      if (emoji.empty()) emoji = non_empty_text(*icon, "emoji");
-    }
-    return true;
-  });
-}
+// customInfo.iconType's "emoji_v2", else its "emoji", when either is a non-empty text.
+constexpr Field<std::string_view> custom_info_fields[] = {
+    {.name = "iconType",
+     .read =
+         [](Context& c, std::string_view& emoji) {
+           Value icon;
+           if (!c.reader.value(icon)) return false;
+           emoji = non_empty_text(icon, "emoji_v2");
+           if (emoji.empty()) emoji = non_empty_text(icon, "emoji");
+           return true;
+         }},
+};
 
 // containerIDs: label/id pairs, of which only the first "pinned" label's id is kept.
 bool pinned_container(Context& c, std::optional<std::string_view>& pinned) {
@@ -245,84 +203,143 @@ bool marked_pinned_container(Context& c, std::optional<std::string_view>& pinned
   });
 }
 
-bool space(Context& c, ArcSpace& out, profiles::ProfileNumbers& profiles) {
-  Members members;
-  std::optional<std::string_view> title;
-  std::optional<Value> profile;
-  // Not a record member: written twice, the later one counts, as in any value read whole.
+// A space as it is read: the record and what is worked out from its members once all are read.
+struct SpaceReading {
+  ArcSpace& out;
   std::optional<std::string_view> marked_pinned;
-  const bool ok = c.reader.object([&](std::string_view name) {
-    if (name == "title") return string_member(c, members, 1, title);
-    if (name == "containerIDs") {
-      if (!members.first(c.reader, 2)) return false;
-      return c.reader.null() || pinned_container(c, out.pinned_container);
-    }
-    if (name == "newContainerIDs") {
-      marked_pinned.reset();
-      return marked_pinned_container(c, marked_pinned);
-    }
-    if (name == "customInfo") {
-      if (!members.first(c.reader, 4)) return false;
-      return c.reader.null() || custom_info(c, out.emoji);
-    }
-    if (name == "profile") return value_member(c, members, 8, profile);
-    return c.reader.skip();
-  });
-  if (!ok) return false;
+  std::optional<Value> profile;
+};
+
+constexpr Field<SpaceReading> space_fields[] = {
+    {.name = "title", .read = [](Context& c, SpaceReading& s) { return c.reader.string(s.out.title); }},
+    {.name = "containerIDs",
+     .read = [](Context& c, SpaceReading& s) { return pinned_container(c, s.out.pinned_container); }},
+    // Not a member of the record as the others are: whatever it holds is only checked as JSON.
+    {.name = "newContainerIDs",
+     .read =
+         [](Context& c, SpaceReading& s) {
+           s.marked_pinned.reset();
+           return marked_pinned_container(c, s.marked_pinned);
+         },
+     .null = json::Null::read,
+     .repeats = json::Repeats::later_counts},
+    {.name = "customInfo",
+     .read = [](Context& c, SpaceReading& s) { return record(c, custom_info_fields, s.out.emoji); }},
+    {.name = "profile",
+     .read = [](Context& c, SpaceReading& s) { return c.reader.value(s.profile.emplace()); }},
+};
+
+bool space(Context& c, ArcSpace& out, profiles::ProfileNumbers& profiles) {
+  SpaceReading reading{out, std::nullopt, std::nullopt};
+  if (!record(c, space_fields, reading)) return false;
   // A space whose containerIDs names no pinned section (Arc on Windows writes none) takes it from
   // newContainerIDs.
-  if (!out.pinned_container) out.pinned_container = marked_pinned;
-  if (title) out.title = *title;
-  if (c.keep) out.profile = profiles.number(profile);
+  if (!out.pinned_container) out.pinned_container = reading.marked_pinned;
+  if (c.keep) out.profile = profiles.number(reading.profile);
   return true;
 }
 
-bool container(Context& c, Container& out) {
-  Members members;
-  return c.reader.object([&](std::string_view name) {
-    if (name == "spaces") {
-      return records_member<ArcSpace>(c, members, 1, out.spaces,
-                                      [&](ArcSpace& s) { return space(c, s, out.profile_numbers); });
-    }
-    if (name == "items") {
-      return records_member<ArcItem>(c, members, 2, out.items, [&](ArcItem& i) { return item(c, i); });
-    }
-    if (name == "topAppsContainerIDs") return value_member(c, members, 4, out.top_apps_container_ids);
-    return c.reader.skip();
-  });
+constexpr Field<Container> container_fields[] = {
+    {.name = "spaces",
+     .read =
+         [](Context& c, Container& out) {
+           return records(c, out.spaces, [&](ArcSpace& s) { return space(c, s, out.profile_numbers); });
+         }},
+    {.name = "items",
+     .read =
+         [](Context& c, Container& out) {
+           return records(c, out.items, [&](ArcItem& i) { return record(c, item_fields, i); });
+         }},
+    {.name = "topAppsContainerIDs",
+     .read = [](Context& c, Container& out) { return c.reader.value(out.top_apps_container_ids.emplace()); }},
+};
+
+// The first container with both lists is kept; the others are read and checked, and dropped.
+constexpr Field<Sidebar> sidebar_fields[] = {
+    {.name = "containers",
+     .read =
+         [](Context& c, Sidebar& out) {
+           return c.reader.array([&] {
+             Container candidate;
+             if (!record(c, container_fields, candidate)) return false;
+             if (c.keep && candidate.spaces && candidate.items) {
+               out.container = std::move(candidate);
+               c.keep = false;
+             }
+             return true;
+           });
+         }},
+};
+
+// One view of the document, read from the members of the top object it names: a fault met there is the
+// view's own, and the reading goes on past it, as the other view and the syntax of the rest still count.
+struct View {
+  bool reading;  // asked for, and no fault met yet
+  bool seen = false;
+  std::optional<json::Failure> fault;
+};
+
+// The view's member of the top object, `field`, into `out`.
+template <class Out>
+bool view_member(Context& c, View& view, const Field<Out>& field, Out& out) {
+  if (!view.reading) return c.reader.skip();
+  bool ok = true;
+  if (view.seen) {
+    ok = c.reader.repeated_member();
+  } else {
+    view.seen = true;
+    ok = c.reader.null() || field.read(c, out);
+  }
+  if (ok) return true;
+  view.fault = c.reader.failure();
+  view.reading = false;
+  return c.reader.recover(1);  // false when the rest is no JSON: a fault of the document
 }
 
-bool sidebar(Context& c, Sidebar& out) {
-  Members members;
-  const bool ok = c.reader.object([&](std::string_view name) {
-    if (name != "containers") return c.reader.skip();
-    if (!members.first(c.reader, 1)) return false;
-    if (c.reader.null()) return true;
-    return c.reader.array([&] {
-      Container candidate;
-      if (!container(c, candidate)) return false;
-      if (c.keep && candidate.spaces && candidate.items) {
-        out.container = std::move(candidate);
-        c.keep = false;
-      }
-      return true;
-    });
-  });
-  c.keep = true;
-  return ok;
-}
+constexpr Field<Head> version_field = {
+    .name = "version", .read = [](Context& c, Head& out) { return c.reader.value(out.version.emplace()); }};
+constexpr Field<Root> sidebar_field = {.name = "sidebar", .read = [](Context& c, Root& out) {
+                                         const bool ok = record(c, sidebar_fields, out.sidebar.emplace());
+                                         c.keep = true;
+                                         return ok;
+                                       }};
 
-// The top object, reading the head's members, the root's, or both.
-bool document(Context& c, Head* head, Root* root) {
-  Members members;
+// Each view's outcome from one pass over the document.
+struct Outcome {
+  View head;
+  View root;
+  // The first fault that makes the document no JSON: it ends the pass.
+  std::optional<json::Failure> not_json;
+
+  // The head view reports a syntax fault anywhere in the document ahead of its own shape fault.
+  std::optional<json::Failure> head_failure() const {
+    if (head.fault && head.fault->kind == json::FailureKind::syntax) return head.fault;
+    return not_json ? not_json : head.fault;
+  }
+  // The root view reports the first fault it meets.
+  std::optional<json::Failure> root_failure() const { return root.fault ? root.fault : not_json; }
+};
+
+Outcome read_views(Context& c, Head& head, Root& root, bool read_head, bool read_root) {
+  Outcome outcome{View{read_head, false, std::nullopt}, View{read_root, false, std::nullopt}, std::nullopt};
   const bool ok = c.reader.object([&](std::string_view name) {
-    if (head != nullptr && name == "version") return value_member(c, members, 1, head->version);
-    if (root != nullptr && name == "sidebar") {
-      return optional_member(c, members, 2, root->sidebar, [&](Sidebar& s) { return sidebar(c, s); });
-    }
+    if (name == version_field.name) return view_member(c, outcome.head, version_field, head);
+    if (name == sidebar_field.name) return view_member(c, outcome.root, sidebar_field, root);
     return c.reader.skip();
   });
-  return ok && c.reader.end();
+  if (!ok) {
+    const json::Failure fault = c.reader.failure();
+    if (!c.reader.recover(0)) {
+      outcome.not_json = c.reader.failure();
+      return outcome;
+    }
+    // The document is no object: neither view finds its member.
+    for (View* view : {&outcome.head, &outcome.root}) {
+      if (view->reading) view->fault = fault;
+    }
+  }
+  if (!c.reader.end()) outcome.not_json = c.reader.failure();
+  return outcome;
 }
 
 }  // namespace
@@ -330,29 +347,30 @@ bool document(Context& c, Head* head, Root* root) {
 tavolin::Result<Head, json::Failure> read_head(std::string_view bytes, std::pmr::memory_resource& arena) {
   Context c(bytes, arena);
   Head head;
-  if (document(c, &head, nullptr)) return head;
-  const json::Failure failure = c.reader.failure();
-  if (failure.kind == json::FailureKind::syntax) return failure;
-  // A document that is not JSON is reported as such, whatever shape fault comes before its syntax fault: the
-  // head read stopped at the shape fault, so the rest of the document is checked now.
-  Reader syntax(bytes, arena);
-  if (!syntax.skip() || !syntax.end()) return syntax.failure();
-  return failure;
+  Root root;
+  const Outcome outcome = read_views(c, head, root, true, false);
+  if (auto failure = outcome.head_failure()) return *failure;
+  return head;
 }
 
 tavolin::Result<Root, json::Failure> read_root(std::string_view bytes, std::pmr::memory_resource& arena) {
   Context c(bytes, arena);
+  Head head;
   Root root;
-  if (!document(c, nullptr, &root)) return c.reader.failure();
+  const Outcome outcome = read_views(c, head, root, false, true);
+  if (auto failure = outcome.root_failure()) return *failure;
   return root;
 }
 
-tavolin::Result<Document, json::Failure> read_document(std::string_view bytes,
-                                                       std::pmr::memory_resource& arena) {
+Views read_document(std::string_view bytes, std::pmr::memory_resource& arena) {
   Context c(bytes, arena);
-  Document both;
-  if (!document(c, &both.head, &both.root)) return c.reader.failure();
-  return both;
+  Head head;
+  Root root;
+  const Outcome outcome = read_views(c, head, root, true, true);
+  auto head_failure = outcome.head_failure();
+  auto root_failure = outcome.root_failure();
+  return Views{head_failure ? tavolin::Result<Head, json::Failure>(*head_failure) : std::move(head),
+               root_failure ? tavolin::Result<Root, json::Failure>(*root_failure) : std::move(root)};
 }
 
 }  // namespace tavolin_import::arc

@@ -91,14 +91,19 @@ struct Document {
   Root root;
 };
 
-// Each reads the whole document; record lists and the strings that had to be unescaped are placed in `arena`.
-// The head read reports a syntax fault anywhere in the document ahead of any shape fault; the root read
-// reports the first fault it meets in document order.
+// Both views' outcomes from one pass over the document.
+struct Views {
+  tavolin::Result<Head, json::Failure> head;
+  tavolin::Result<Root, json::Failure> root;
+};
+
+// Each reads the whole document once; record lists and the strings that had to be unescaped are placed in
+// `arena`. The head view reports a syntax fault anywhere in the document ahead of its own first shape fault;
+// the root view reports the first fault it meets in document order. A fault of one view does not end the
+// other's reading: past it, the view's part of the document is only checked as a skipped value would be.
 tavolin::Result<Head, json::Failure> read_head(std::string_view bytes, std::pmr::memory_resource& arena);
 tavolin::Result<Root, json::Failure> read_root(std::string_view bytes, std::pmr::memory_resource& arena);
-// Both views in one pass. Succeeds exactly when read_head and read_root both would, with the same records;
-// when it fails, which failure the two separate reads report first is for them to say.
-tavolin::Result<Document, json::Failure> read_document(std::string_view bytes,
-                                                       std::pmr::memory_resource& arena);
+// Both views, with the outcome each would have read alone.
+Views read_document(std::string_view bytes, std::pmr::memory_resource& arena);
 
 }  // namespace tavolin_import::arc

@@ -4,10 +4,13 @@
 #include <memory_resource>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/json/failure.h"
 #include "core/json/reader.h"
+#include "core/json/record.h"
 
 namespace tavolin_import::file {
 
@@ -15,11 +18,11 @@ namespace {
 
 using json::Reader;
 
-// One strict read of an export file. Every reading function returns false on a refusal; the innermost one
-// names what was wrong (`what_`), so the outer ones only pass the refusal on.
+// One strict read of an export file, in one pass. Every reading function returns false on a refusal; the
+// innermost one names what was wrong (`what_`), so the outer ones only pass the refusal on.
 class ExportReading {
  public:
-  explicit ExportReading(std::string_view bytes) : bytes_(bytes), reader_(bytes, arena_) {}
+  explicit ExportReading(std::string_view bytes) : reader_(bytes, arena_) {}
 
   tavolin::Result<SidebarFile, ExportRefusal> read() {
     SidebarFile file("", {}, {});
@@ -28,47 +31,74 @@ class ExportReading {
   }
 
  private:
-  // Marks a member as read; a second one of the same name in the same object is refused.
-  class Members {
-   public:
-    bool first(ExportReading& r, std::string_view name, unsigned bit) {
-      if ((seen_ & bit) != 0)
-        return r.because(std::string(name) + " is repeated", r.reader_.repeated_member());
-      seen_ |= bit;
-      return true;
-    }
-    bool has(unsigned bit) const { return (seen_ & bit) != 0; }
+  template <class Out>
+  using Field = json::Field<ExportReading, Out>;
 
-   private:
-    unsigned seen_ = 0;
-  };
+  // A member of an export record: null is a value of the wrong kind there, as no member may be null.
+  template <class Out>
+  static constexpr Field<Out> member(std::string_view name, bool (*read)(ExportReading&, Out&),
+                                     std::string_view misfit, std::string_view missing = {}) {
+    return {.name = name,
+            .read = read,
+            .presence = missing.empty() ? json::Presence::optional : json::Presence::required,
+            .null = json::Null::read,
+            .misfit = misfit,
+            .missing = missing};
+  }
+
+  // The record at the cursor; a refusal is named for the rule of the table it broke, else as `not_an_object`.
+  template <class Out, std::size_t N>
+  bool record(const Field<Out> (&fields)[N], std::string_view not_an_object, Out& out) {
+    json::RecordFault fault;
+    if (json::read_record(reader_, *this, fields, out, &fault)) return true;
+    const Field<Out>& field = fields[fault.field];
+    switch (fault.rule) {
+      case json::RecordFault::Rule::repeated:
+        because(std::string(field.name) + " is repeated");
+        break;
+      case json::RecordFault::Rule::missing:
+        because(std::string(field.missing));
+        break;
+      case json::RecordFault::Rule::value:
+        because(std::string(field.misfit));
+        break;
+      case json::RecordFault::Rule::none:
+        break;
+    }
+    because(std::string(not_an_object));
+    return false;
+  }
 
   bool top(SidebarFile& out) {
-    Members members;
-    const bool ok = reader_.object([&](std::string_view name) {
-      if (name == "format") return members.first(*this, name, 1) && format();
-      if (name == "version") return members.first(*this, name, 2) && version();
-      if (name == "source") return members.first(*this, name, 4) && text(name, out.source);
-      if (name == "spaces")
-        return members.first(*this, name, 8) && list(name, out.spaces, &ExportReading::space);
-      if (name == "favorites") {
-        return members.first(*this, name, 16) && list(name, out.favorites, &ExportReading::favorite_group);
-      }
-      return reader_.skip();
-    });
-    if (!ok) return because("not a tavolin-sidebar file: it isn't an object", false);
-    if (!members.has(1)) return missing("not a tavolin-sidebar file: it has no format");
-    if (!members.has(2)) return missing("the file has no version");
-    if (!members.has(4)) return missing("the file has no source");
-    if (!members.has(8)) return missing("the file has no spaces");
-    if (!members.has(16)) return missing("the file has no favorites");
-    return true;
+    static constexpr Field<SidebarFile> fields[] = {
+        member<SidebarFile>(
+            "format", [](ExportReading& r, SidebarFile&) { return r.format(); },
+            "not a tavolin-sidebar file: format isn't a text",
+            "not a tavolin-sidebar file: it has no format"),
+        member<SidebarFile>(
+            "version", [](ExportReading& r, SidebarFile&) { return r.version(); },
+            "version isn't a whole number", "the file has no version"),
+        member<SidebarFile>(
+            "source", [](ExportReading& r, SidebarFile& f) { return r.text(f.source); },
+            "source isn't a text", "the file has no source"),
+        member<SidebarFile>(
+            "spaces",
+            [](ExportReading& r, SidebarFile& f) { return r.list(f.spaces, &ExportReading::space); },
+            "spaces isn't a list", "the file has no spaces"),
+        member<SidebarFile>(
+            "favorites",
+            [](ExportReading& r, SidebarFile& f) {
+              return r.list(f.favorites, &ExportReading::favorite_group);
+            },
+            "favorites isn't a list", "the file has no favorites"),
+    };
+    return record(fields, "not a tavolin-sidebar file: it isn't an object", out);
   }
 
   bool format() {
     const std::size_t at = value_start();
     std::string_view tag;
-    if (!reader_.string(tag)) return because("not a tavolin-sidebar file: format isn't a text", false);
+    if (!reader_.string(tag)) return false;
     if (tag != SidebarFile::format_tag)
       return refuse("not a tavolin-sidebar file: its format isn't \"tavolin-sidebar\"", at);
     return true;
@@ -77,7 +107,7 @@ class ExportReading {
   bool version() {
     const std::size_t at = value_start();
     json::Value value;
-    if (!reader_.value(value)) return because("version isn't a whole number", false);
+    if (!reader_.value(value)) return false;
     const auto* number = value.get_if<json::Number>();
     const auto* whole = number != nullptr ? std::get_if<std::uint64_t>(number) : nullptr;
     if (whole == nullptr) return refuse("version isn't a whole number", at);
@@ -88,107 +118,125 @@ class ExportReading {
   }
 
   bool space(Space& out) {
-    Members members;
-    const bool ok = reader_.object([&](std::string_view name) {
-      if (name == "name") return members.first(*this, name, 1) && text(name, out.name.emplace());
-      if (name == "emoji") return members.first(*this, name, 2) && text(name, out.emoji.emplace());
-      if (name == "profile") return members.first(*this, name, 4) && profile(out.profile);
-      if (name == "pinned")
-        return members.first(*this, name, 8) && list(name, out.pinned, &ExportReading::item);
-      return reader_.skip();
-    });
-    if (!ok) return because("a space isn't an object", false);
-    if (!members.has(4)) return missing("a space has no profile");
-    if (!members.has(8)) return missing("a space has no pinned");
-    return true;
+    static constexpr Field<Space> fields[] = {
+        member<Space>(
+            "name", [](ExportReading& r, Space& s) { return r.text(s.name.emplace()); }, "name isn't a text"),
+        member<Space>(
+            "emoji", [](ExportReading& r, Space& s) { return r.text(s.emoji.emplace()); },
+            "emoji isn't a text"),
+        member<Space>(
+            "profile", [](ExportReading& r, Space& s) { return r.profile(s.profile); }, profile_misfit,
+            "a space has no profile"),
+        member<Space>(
+            "pinned", [](ExportReading& r, Space& s) { return r.list(s.pinned, &ExportReading::item); },
+            "pinned isn't a list", "a space has no pinned"),
+    };
+    return record(fields, "a space isn't an object", out);
   }
 
-  bool favorite_group(FavoriteGroup& out) {
-    Members members;
+  struct GroupReading {
+    FavoriteGroup& out;
     std::size_t profile_at = 0;
-    const bool ok = reader_.object([&](std::string_view name) {
-      if (name == "profile") {
-        if (!members.first(*this, name, 1)) return false;
-        profile_at = value_start();
-        return profile(out.profile);
-      }
-      if (name == "items")
-        return members.first(*this, name, 2) && list(name, out.items, &ExportReading::item);
-      return reader_.skip();
-    });
-    if (!ok) return because("a favourites group isn't an object", false);
-    if (!members.has(1)) return missing("a favourites group has no profile");
-    if (!members.has(2)) return missing("a favourites group has no items");
+  };
+
+  bool favorite_group(FavoriteGroup& out) {
+    static constexpr Field<GroupReading> fields[] = {
+        member<GroupReading>(
+            "profile",
+            [](ExportReading& r, GroupReading& g) {
+              g.profile_at = r.value_start();
+              return r.profile(g.out.profile);
+            },
+            profile_misfit, "a favourites group has no profile"),
+        member<GroupReading>(
+            "items",
+            [](ExportReading& r, GroupReading& g) { return r.list(g.out.items, &ExportReading::item); },
+            "items isn't a list", "a favourites group has no items"),
+    };
+    GroupReading reading{out};
+    if (!record(fields, "a favourites group isn't an object", reading)) return false;
     if (!group_profiles_.insert(out.profile).second) {
-      return refuse("profile " + std::to_string(out.profile) + " has a second favourites group", profile_at);
+      return refuse("profile " + std::to_string(out.profile) + " has a second favourites group",
+                    reading.profile_at);
     }
     return true;
   }
 
-  bool item(Item& out) {
+  struct ItemReading {
     enum class Kind { tab, folder };
-    Members members;
     std::optional<Kind> kind;
     std::optional<std::string> title;
     std::optional<std::string> url;
     std::optional<std::vector<Item>> items;
-    const bool ok = reader_.object([&](std::string_view name) {
-      if (name == "type") {
-        if (!members.first(*this, name, 1)) return false;
-        const std::size_t at = value_start();
-        std::string_view type;
-        if (!reader_.string(type)) return because("type isn't a text", false);
-        if (type == "tab") {
-          kind = Kind::tab;
-        } else if (type == "folder") {
-          kind = Kind::folder;
-        } else {
-          return refuse("type isn't \"tab\" or \"folder\"", at);
-        }
-        return true;
-      }
-      if (name == "title") return members.first(*this, name, 2) && text(name, title.emplace());
-      if (name == "url") return members.first(*this, name, 4) && text(name, url.emplace());
-      if (name == "items")
-        return members.first(*this, name, 8) && list(name, items.emplace(), &ExportReading::item);
-      return reader_.skip();
-    });
-    if (!ok) return because("an item isn't an object", false);
-    if (!kind) return missing("an item has no type");
-    if (*kind == Kind::tab) {
-      if (!title) return missing("a tab has no title");
-      if (!url) return missing("a tab has no url");
-      if (items) return missing("a tab has items");
-      out.kind = Tab{std::move(*title), std::move(*url)};
+  };
+
+  bool item(Item& out) {
+    using Kind = ItemReading::Kind;
+    static constexpr Field<ItemReading> fields[] = {
+        member<ItemReading>(
+            "type", [](ExportReading& r, ItemReading& i) { return r.item_type(i.kind); }, "type isn't a text",
+            "an item has no type"),
+        member<ItemReading>(
+            "title", [](ExportReading& r, ItemReading& i) { return r.text(i.title.emplace()); },
+            "title isn't a text"),
+        member<ItemReading>(
+            "url", [](ExportReading& r, ItemReading& i) { return r.text(i.url.emplace()); },
+            "url isn't a text"),
+        member<ItemReading>(
+            "items",
+            [](ExportReading& r, ItemReading& i) { return r.list(i.items.emplace(), &ExportReading::item); },
+            "items isn't a list"),
+    };
+    ItemReading reading;
+    if (!record(fields, "an item isn't an object", reading)) return false;
+    if (*reading.kind == Kind::tab) {
+      if (!reading.title) return missing("a tab has no title");
+      if (!reading.url) return missing("a tab has no url");
+      if (reading.items) return missing("a tab has items");
+      out.kind = Tab{std::move(*reading.title), std::move(*reading.url)};
       return true;
     }
-    if (!items) return missing("a folder has no items");
-    if (url) return missing("a folder has a url");
-    out.kind = Folder{std::move(title), std::move(*items)};
+    if (!reading.items) return missing("a folder has no items");
+    if (reading.url) return missing("a folder has a url");
+    out.kind = Folder{std::move(reading.title), std::move(*reading.items)};
+    return true;
+  }
+
+  bool item_type(std::optional<ItemReading::Kind>& kind) {
+    const std::size_t at = value_start();
+    std::string_view type;
+    if (!reader_.string(type)) return false;
+    if (type == "tab") {
+      kind = ItemReading::Kind::tab;
+    } else if (type == "folder") {
+      kind = ItemReading::Kind::folder;
+    } else {
+      return refuse("type isn't \"tab\" or \"folder\"", at);
+    }
     return true;
   }
 
   template <class T>
-  bool list(std::string_view name, std::vector<T>& out, bool (ExportReading::*element)(T&)) {
-    const bool ok = reader_.array([&] { return (this->*element)(out.emplace_back()); });
-    return because(std::string(name) + " isn't a list", ok);
+  bool list(std::vector<T>& out, bool (ExportReading::*element)(T&)) {
+    return reader_.array([&] { return (this->*element)(out.emplace_back()); });
   }
 
-  bool text(std::string_view name, std::string& out) {
+  bool text(std::string& out) {
     std::string_view value;
-    if (!reader_.string(value)) return because(std::string(name) + " isn't a text", false);
+    if (!reader_.string(value)) return false;
     out.assign(value);
     return true;
   }
 
+  static constexpr std::string_view profile_misfit = "profile isn't a whole number from 0 to 4294967295";
+
   bool profile(std::uint32_t& out) {
     const std::size_t at = value_start();
     json::Value value;
-    const char* const what = "profile isn't a whole number from 0 to 4294967295";
-    if (!reader_.value(value)) return because(what, false);
+    if (!reader_.value(value)) return false;
     const auto* number = value.get_if<json::Number>();
     const auto* whole = number != nullptr ? std::get_if<std::uint64_t>(number) : nullptr;
-    if (whole == nullptr || *whole > UINT32_MAX) return refuse(what, at);
+    if (whole == nullptr || *whole > UINT32_MAX) return refuse(std::string(profile_misfit), at);
     out = static_cast<std::uint32_t>(*whole);
     return true;
   }
@@ -199,26 +247,27 @@ class ExportReading {
     return reader_.position();
   }
 
-  // Names the refusal when `ok` is false and nothing deeper named it already.
-  bool because(std::string what, bool ok) {
-    if (!ok && what_.empty()) what_ = std::move(what);
-    return ok;
+  // Names the refusal, unless something deeper named it already.
+  void because(std::string what) {
+    if (what_.empty()) what_ = std::move(what);
   }
-  bool missing(std::string what) { return because(std::move(what), reader_.missing_member()); }
+  bool missing(std::string what) {
+    because(std::move(what));
+    return reader_.missing_member();
+  }
+  // A value read whole and found wanting: refused at its first byte, `at`.
   bool refuse(std::string what, std::size_t at) {
     what_ = std::move(what);
-    at_ = at;
-    return false;
+    return reader_.refuse_value(at);
   }
 
+  // The first fault met, read in one pass: a syntax fault is the refusal; after a fault of shape, the rest is
+  // checked as a skipped value would be, so that a document that is not JSON is called that, even where a
+  // fault of shape comes before its syntax fault.
   ExportRefusal refusal() {
-    json::Failure failure =
-        at_ ? json::failure_at(json::FailureKind::shape, bytes_, *at_) : reader_.failure();
-    if (failure.kind == json::FailureKind::shape) {
-      // A document that is not JSON is called that, even where a fault of shape comes before its syntax
-      // fault.
-      Reader syntax(bytes_, arena_);
-      if (!syntax.skip() || !syntax.end()) failure = syntax.failure();
+    json::Failure failure = reader_.failure();
+    if (failure.kind == json::FailureKind::shape && (!reader_.recover(0) || !reader_.end())) {
+      failure = reader_.failure();
     }
     const std::string where =
         " (line " + std::to_string(failure.line) + ", column " + std::to_string(failure.column) + ")";
@@ -226,11 +275,9 @@ class ExportReading {
     return ExportRefusal{what_ + where};
   }
 
-  std::string_view bytes_;
   std::pmr::monotonic_buffer_resource arena_;
   Reader reader_;
   std::string what_;
-  std::optional<std::size_t> at_;
   std::set<std::uint32_t> group_profiles_;
 };
 

@@ -29,20 +29,14 @@ std::optional<ArcError> refused_version(const Head& head) {
   return std::nullopt;
 }
 
-// The head and the root of the document. Valid documents are read in one pass; a document that fails is read
-// again view by view, so that the failure reported is the first one the head read, the version gate and the
-// root read meet, in that order.
+// The head and the root of the document, read in one pass. The failure reported is the first one the head
+// view, the version gate and the root view meet, in that order.
 Result<Document, ArcError> read_views(std::string_view bytes, std::pmr::memory_resource& arena) {
-  if (auto both = read_document(bytes, arena)) {
-    if (auto refused = refused_version(both.value().head)) return *std::move(refused);
-    return std::move(both).value();
-  }
-  auto head = read_head(bytes, arena);
-  if (!head) return shape_error(head.error());
-  if (auto refused = refused_version(head.value())) return *std::move(refused);
-  auto root = read_root(bytes, arena);
-  if (!root) return shape_error(root.error());
-  return Document{std::move(head).value(), std::move(root).value()};
+  Views views = read_document(bytes, arena);
+  if (!views.head) return shape_error(views.head.error());
+  if (auto refused = refused_version(views.head.value())) return *std::move(refused);
+  if (!views.root) return shape_error(views.root.error());
+  return Document{std::move(views.head).value(), std::move(views.root).value()};
 }
 
 Container* sidebar_container(Root& root) {

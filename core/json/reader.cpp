@@ -17,6 +17,14 @@ namespace tavolin_import::json {
 
 bool Reader::fail(FailureKind kind, std::size_t at) {
   failure_ = failure_at(kind, input_, at);
+  resume_ = Resume::none;
+  return false;
+}
+
+bool Reader::fail_soft(FailureKind kind, std::size_t at, Resume resume, const char* from) {
+  fail(kind, at);
+  resume_ = resume;
+  resume_from_ = from;
   return false;
 }
 
@@ -28,19 +36,55 @@ bool Reader::wrong_kind() {
   skip_whitespace();
   const auto start = static_cast<std::size_t>(p_ - input_.data());
   if (!skip()) return false;
-  return fail(FailureKind::shape, start);
+  return refuse_value(start);
 }
 
 bool Reader::repeated_member() {
-  return fail(FailureKind::shape, last_name_end_ - 1);  // the closing quote
+  // The cursor is just after the colon, before the member's value.
+  return fail_soft(FailureKind::shape, last_name_end_ - 1, Resume::before_value, p_);  // the closing quote
 }
 
 bool Reader::missing_member() {
-  return fail(FailureKind::shape, last_close_ - 1);  // the closing brace
+  return fail_soft(FailureKind::shape, last_close_ - 1, Resume::after_value, p_);  // the closing brace
 }
 
-bool Reader::enter() {
+bool Reader::refuse_value(std::size_t start) {
+  return fail_soft(FailureKind::shape, start, Resume::after_value, p_);
+}
+
+bool Reader::enter(bool object) {
   if (++depth_ > max_depth) return syntax_here();
+  objects_[depth_] = object;
+  return true;
+}
+
+bool Reader::recover(std::size_t depth) {
+  const Resume resume = resume_;
+  if (resume == Resume::none || depth > depth_) return false;
+  resume_ = Resume::none;
+  p_ = resume_from_;
+  switch (resume) {
+    case Resume::in_name:
+    case Resume::in_string: {
+      bool escaped = false;
+      if (!string_rest(escaped)) return false;
+      if (resume == Resume::in_string) break;
+      skip_whitespace();
+      if (current() != ':') return syntax_here();
+      ++p_;
+      if (!skip()) return false;
+      break;
+    }
+    case Resume::before_value:
+      if (!skip()) return false;
+      break;
+    case Resume::after_value:
+    case Resume::none:
+      break;
+  }
+  while (depth_ > depth) {
+    if (!finish_container()) return false;
+  }
   return true;
 }
 
@@ -71,6 +115,13 @@ bool Reader::literal(std::string_view word) {
 bool Reader::raw_string(std::string_view& raw, bool& escaped) {
   const char* const start = ++p_;
   escaped = false;
+  if (!string_rest(escaped)) return false;
+  raw = std::string_view(start, static_cast<std::size_t>(p_ - 1 - start));
+  return true;
+}
+
+// Cursor inside a string, not inside an escape; leaves it after the closing quote.
+bool Reader::string_rest(bool& escaped) {
   while (true) {
     p_ = first_string_special(p_, end_);
     if (p_ == end_) return syntax_here();
@@ -83,7 +134,6 @@ bool Reader::raw_string(std::string_view& raw, bool& escaped) {
     p_ = stop;
     if (!well_formed) return syntax_here();
   }
-  raw = std::string_view(start, static_cast<std::size_t>(p_ - start));
   ++p_;
   return true;
 }
@@ -97,7 +147,8 @@ bool Reader::kept_raw_string(std::string_view& raw, bool& escaped) {
     const char* const special = first_string_special(p_, end_);
     const std::string_view plain(p_, static_cast<std::size_t>(special - p_));
     if (const std::size_t bad = first_invalid_utf8(plain); bad < plain.size()) {
-      return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) + bad);
+      return fail_soft(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) + bad,
+                       Resume::in_string, p_ + bad);
     }
     p_ = special;
     if (p_ == end_) return syntax_here();
@@ -115,18 +166,6 @@ bool Reader::kept_raw_string(std::string_view& raw, bool& escaped) {
 // Cursor on a backslash inside a kept string; leaves it after the escape, or after both escapes of a
 // surrogate pair.
 bool Reader::escape_in_kept_string() {
-  // The four hex digits after "\u" at `at`, or a failure at the first byte that is not one.
-  const auto hex_escape = [&](const char* at, char32_t& code) {
-    code = 0;
-    for (int k = 0; k < 4; ++k, ++at) {
-      if (at == end_ || hex_digit(*at) < 0) {
-        p_ = at;
-        return syntax_here();
-      }
-      code = code * 16 + static_cast<char32_t>(hex_digit(*at));
-    }
-    return true;
-  };
   ++p_;
   if (p_ == end_ || *p_ != 'u') {
     const char* stop = nullptr;
@@ -134,37 +173,29 @@ bool Reader::escape_in_kept_string() {
     p_ = stop;
     return well_formed || syntax_here();
   }
-  char32_t code = 0;
-  if (!hex_escape(p_ + 1, code)) return false;
-  p_ += 5;
-  if (is_low_surrogate(code))
-    return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) - 1);
-  if (!is_high_surrogate(code)) return true;
-  // A high half: the bytes after it must be the escape of a low half. The first byte that cannot be one is
-  // where the high half is known to stand alone.
-  if (p_ == end_ || *p_ != '\\') return syntax_here();
-  if (p_ + 1 == end_ || p_[1] != 'u') {
-    ++p_;
-    return syntax_here();
+  const CodeEscape escape = code_escape(p_, end_);
+  switch (escape.status) {
+    case CodeEscape::Status::code:
+      p_ = escape.stop;
+      return true;
+    case CodeEscape::Status::lone:
+      // A skipped string passes a lone half: its escape is well formed.
+      return fail_soft(FailureKind::syntax, static_cast<std::size_t>(escape.lone_at - input_.data()),
+                       Resume::in_string, escape.stop);
+    case CodeEscape::Status::malformed:
+      break;
   }
-  char32_t low = 0;
-  if (!hex_escape(p_ + 2, low)) return false;
-  p_ += 6;
-  if (!is_low_surrogate(low))
-    return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) - 1);
-  return true;
+  p_ = escape.stop;
+  return syntax_here();
 }
 
-// `raw` lies inside the input and its escapes are known to be well formed; the text goes to the arena.
-bool Reader::unescape(std::string_view raw, LoneSurrogates lone, std::string_view& out) {
+// `raw` lies inside the input and its escapes are known to be well formed; the text goes to the arena. A lone
+// surrogate escape becomes U+FFFD: only record member names can hold one here, as a kept string that holds
+// one is refused before it is unescaped.
+std::string_view Reader::unescape(std::string_view raw) {
   char* const text = static_cast<char*>(arena_.allocate(raw.size(), 1));
   std::size_t first_lone = 0;
-  const std::size_t size = json::unescape(raw, text, first_lone);
-  if (lone == LoneSurrogates::refuse && first_lone != std::string_view::npos) {
-    return fail(FailureKind::syntax, static_cast<std::size_t>(raw.data() - input_.data()) + first_lone);
-  }
-  out = std::string_view(text, size);
-  return true;
+  return {text, json::unescape(raw, text, first_lone)};
 }
 
 bool Reader::member_name(std::string_view& out) {
@@ -172,11 +203,8 @@ bool Reader::member_name(std::string_view& out) {
   std::string_view raw;
   if (!raw_string(raw, escaped)) return false;
   last_name_end_ = static_cast<std::size_t>(p_ - input_.data());
-  if (!escaped) {
-    out = raw;
-    return true;
-  }
-  return unescape(raw, LoneSurrogates::replace, out);
+  out = escaped ? unescape(raw) : raw;
+  return true;
 }
 
 // Cursor on the opening quote.
@@ -184,11 +212,8 @@ bool Reader::kept_string_at_cursor(std::string_view& out) {
   bool escaped = false;
   std::string_view raw;
   if (!kept_raw_string(raw, escaped)) return false;
-  if (!escaped) {
-    out = raw;
-    return true;
-  }
-  return unescape(raw, LoneSurrogates::refuse, out);
+  out = escaped ? unescape(raw) : raw;
+  return true;
 }
 
 bool Reader::string(std::string_view& out) {
@@ -260,7 +285,11 @@ bool Reader::number(Number* out) {
       if (exponent_start[-1] == '-') exponent = -exponent;
       power += exponent;
     }
-    if (power > 0) return fail(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) - 1);
+    if (power > 0) {
+      // Sound as a number; only too large to keep.
+      return fail_soft(FailureKind::syntax, static_cast<std::size_t>(p_ - input_.data()) - 1,
+                       Resume::after_value, p_);
+    }
     fraction = 0;
   }
   *out = negative ? -fraction : fraction;
@@ -282,8 +311,8 @@ bool Reader::skip_container(char close) {
 }
 
 bool Reader::skip_container_bytes(char close) {
-  if (!enter()) return false;
   const bool is_object = close == '}';
+  if (!enter(is_object)) return false;
   ++p_;
   skip_whitespace();
   if (current() == close) {
@@ -291,22 +320,36 @@ bool Reader::skip_container_bytes(char close) {
     leave();
     return true;
   }
+  return skip_member(is_object) && finish_container();
+}
+
+// Cursor on a member of an object (its name) or an element of an array, past any whitespace; leaves it after
+// the member's value.
+bool Reader::skip_member(bool in_object) {
+  if (in_object) {
+    if (current() != '"') return syntax_here();
+    std::string_view raw;
+    bool escaped = false;
+    if (!raw_string(raw, escaped)) return false;
+    skip_whitespace();
+    if (current() != ':') return syntax_here();
+    ++p_;
+  }
+  return skip();
+}
+
+// Cursor after a member or element of the innermost open array or object; skips the rest of it and leaves the
+// cursor after its closing bracket.
+bool Reader::finish_container() {
+  const bool is_object = objects_[depth_];
+  const char close = is_object ? '}' : ']';
   while (true) {
-    if (is_object) {
-      if (current() != '"') return syntax_here();
-      std::string_view raw;
-      bool escaped = false;
-      if (!raw_string(raw, escaped)) return false;
-      skip_whitespace();
-      if (current() != ':') return syntax_here();
-      ++p_;
-    }
-    if (!skip()) return false;
     skip_whitespace();
     if (current() == ',') {
       ++p_;
       skip_whitespace();
       if (!is_object && current() == ']') return syntax_here();
+      if (!skip_member(is_object)) return false;
       continue;
     }
     if (current() != close) return syntax_here();

@@ -5,7 +5,7 @@
 //
 // Cursor invariant: every reading function may be called with whitespace before the value; it consumes the
 // value and leaves the cursor on the byte just after it. On failure it returns false and failure() tells what
-// and where; the reader must not be used further.
+// and where; the reader must not be used further, but for recover() (below).
 //
 // Strings that need no unescaping are returned as views into the input; unescaped strings live in the arena.
 // Kept strings (string(), value(), names inside value()) are checked to be UTF-8; skipped strings and record
@@ -16,7 +16,14 @@
 // a high half only at the byte that shows no low half follows it.
 //
 // Arrays and objects nest at most 127 levels deep, counted from the top of the document, also where skipped.
+//
+// Some failures leave everything before them sound JSON: a shape failure, and a fault a kept string or a kept
+// number has and a skipped one would not (ill-formed UTF-8, a lone surrogate escape, a number too large).
+// After one of those, recover() goes on from where the reader stopped as skip() would have, so that a caller
+// can note the failure and still read on (a document read once for two purposes, say); after any other
+// failure the text is no JSON, and the reader can only tell where.
 
+#include <bitset>
 #include <cstddef>
 #include <memory_resource>
 #include <optional>
@@ -29,9 +36,6 @@
 #include "core/json/value.h"
 
 namespace tavolin_import::json {
-
-// What unescaping does with a lone surrogate escape: refuse it as ill-formed text, or put U+FFFD there.
-enum class LoneSurrogates { refuse, replace };
 
 class Reader {
  public:
@@ -77,6 +81,16 @@ class Reader {
   [[nodiscard]] bool wrong_kind();
   [[nodiscard]] bool repeated_member();
   [[nodiscard]] bool missing_member();
+  // A shape failure at `start`, the first byte of the value just read, which the caller finds wanting.
+  [[nodiscard]] bool refuse_value(std::size_t start);
+
+  // After a failure that leaves the text before it sound, checks what follows as skip() would, until the
+  // reader is back in the array or object that was open `depth` levels deep (0: the top of the document)
+  // with its cursor just after the value inside it that failed. False, with failure() telling where, when
+  // that finds the text no JSON, or when the failure was of that kind already.
+  [[nodiscard]] bool recover(std::size_t depth);
+  // How many arrays and objects are open around the cursor.
+  std::size_t depth() const { return depth_; }
 
   const Failure& failure() const { return failure_; }
 
@@ -85,11 +99,17 @@ class Reader {
   void skip_byte_by_byte() { structural_skips_ = false; }
 
  private:
+  // Where reading goes on after a failure that recover() can pass: inside a string (a member name of a kept
+  // object, or a value), before a value, or after one. `none` after any other failure.
+  enum class Resume : unsigned char { none, in_name, in_string, before_value, after_value };
+
   bool syntax_here();
   bool fail(FailureKind kind, std::size_t at);
+  // A failure recover() can pass, going on from `from` as `resume` says.
+  bool fail_soft(FailureKind kind, std::size_t at, Resume resume, const char* from);
   void skip_whitespace() { p_ = whitespace_end(p_, end_); }
   char current() const { return p_ < end_ ? *p_ : '\0'; }
-  bool enter();
+  bool enter(bool object);
   void leave() { --depth_; }
 
   // An object whose member names are kept strings when `kept_names`, record member names otherwise.
@@ -97,14 +117,17 @@ class Reader {
   bool object_with(OnMember& on_member);
   bool member_name(std::string_view& out);
   bool raw_string(std::string_view& raw, bool& escaped);
+  bool string_rest(bool& escaped);
   bool kept_raw_string(std::string_view& raw, bool& escaped);
   bool escape_in_kept_string();
-  bool unescape(std::string_view raw, LoneSurrogates lone, std::string_view& out);
+  std::string_view unescape(std::string_view raw);
   bool kept_string_at_cursor(std::string_view& out);
   bool number(Number* out);
   bool literal(std::string_view word);
   bool skip_container(char close);
   bool skip_container_bytes(char close);
+  bool skip_member(bool in_object);
+  bool finish_container();
   bool value_array(Value& out);
   bool value_object(Value& out);
 
@@ -113,6 +136,10 @@ class Reader {
   const char* end_;
   std::pmr::memory_resource& arena_;
   std::size_t depth_ = 0;
+  // Which of the open levels are objects, by depth.
+  std::bitset<max_depth + 1> objects_;
+  Resume resume_ = Resume::none;
+  const char* resume_from_ = nullptr;
   bool structural_skips_ = true;
   std::size_t last_name_end_ = 0;
   std::size_t last_close_ = 0;
@@ -123,7 +150,7 @@ template <bool kept_names, class OnMember>
 bool Reader::object_with(OnMember& on_member) {
   skip_whitespace();
   if (current() != '{') return wrong_kind();
-  if (!enter()) return false;
+  if (!enter(true)) return false;
   ++p_;
   skip_whitespace();
   if (current() == '}') {
@@ -135,7 +162,10 @@ bool Reader::object_with(OnMember& on_member) {
     if (current() != '"') return syntax_here();
     std::string_view name;
     if constexpr (kept_names) {
-      if (!kept_string_at_cursor(name)) return false;
+      if (!kept_string_at_cursor(name)) {
+        if (resume_ == Resume::in_string) resume_ = Resume::in_name;
+        return false;
+      }
       last_name_end_ = static_cast<std::size_t>(p_ - input_.data());
     } else {
       if (!member_name(name)) return false;
@@ -161,7 +191,7 @@ template <class OnElement>
 bool Reader::array(OnElement&& on_element) {
   skip_whitespace();
   if (current() != '[') return wrong_kind();
-  if (!enter()) return false;
+  if (!enter(false)) return false;
   ++p_;
   skip_whitespace();
   if (current() == ']') {

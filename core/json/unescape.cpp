@@ -6,11 +6,17 @@ namespace tavolin_import::json {
 
 namespace {
 
-// Four hex digits at text[i..i+4), known to be well formed.
-char32_t hex4(std::string_view text, std::size_t i) {
-  char32_t code = 0;
-  for (std::size_t k = 0; k < 4; ++k) code = code * 16 + static_cast<char32_t>(hex_digit(text[i + k]));
-  return code;
+// The code point of the four hex digits from `p`, or the first byte that is not a hex digit in `bad`.
+bool hex4(const char* p, const char* end, char32_t& code, const char*& bad) {
+  code = 0;
+  for (int k = 0; k < 4; ++k, ++p) {
+    if (p == end || hex_digit(*p) < 0) {
+      bad = p;
+      return false;
+    }
+    code = code * 16 + static_cast<char32_t>(hex_digit(*p));
+  }
+  return true;
 }
 
 // Writes the UTF-8 form of a code point that is not a surrogate; returns the byte after it.
@@ -36,6 +42,24 @@ char* put_utf8(char* out, char32_t code) {
 
 }  // namespace
 
+CodeEscape code_escape(const char* u, const char* end) {
+  using Status = CodeEscape::Status;
+  char32_t code = 0;
+  const char* bad = nullptr;
+  if (!hex4(u + 1, end, code, bad)) return {Status::malformed, 0, bad, nullptr};
+  const char* const after = u + 5;
+  const auto lone = [&](const char* at) { return CodeEscape{Status::lone, 0xFFFD, after, at}; };
+  if (is_low_surrogate(code)) return lone(after - 1);
+  if (!is_high_surrogate(code)) return {Status::code, code, after, nullptr};
+  if (after == end || *after != '\\') return lone(after);
+  if (after + 1 == end) return {Status::malformed, 0, end, nullptr};
+  if (after[1] != 'u') return lone(after + 1);
+  char32_t low = 0;
+  if (!hex4(after + 2, end, low, bad)) return {Status::malformed, 0, bad, nullptr};
+  if (!is_low_surrogate(low)) return lone(after + 5);
+  return {Status::code, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00), after + 6, nullptr};
+}
+
 std::size_t unescape(std::string_view raw, char* out, std::size_t& first_lone) {
   first_lone = std::string_view::npos;
   char* put = out;
@@ -48,7 +72,17 @@ std::size_t unescape(std::string_view raw, char* out, std::size_t& first_lone) {
     put += run_end - p;
     if (backslash == nullptr) break;
     p = backslash + 1;
-    const char kind = *p++;
+    const char kind = *p;
+    if (kind == 'u') {
+      const CodeEscape escape = code_escape(p, end);
+      if (escape.status == CodeEscape::Status::lone && first_lone == std::string_view::npos) {
+        first_lone = static_cast<std::size_t>(p - raw.data()) + 4;  // its last digit
+      }
+      put = put_utf8(put, escape.code);
+      p = escape.stop;
+      continue;
+    }
+    ++p;
     switch (kind) {
       case 'b':
         *put++ = '\b';
@@ -65,25 +99,6 @@ std::size_t unescape(std::string_view raw, char* out, std::size_t& first_lone) {
       case 't':
         *put++ = '\t';
         break;
-      case 'u': {
-        const auto digits = static_cast<std::size_t>(p - raw.data());
-        char32_t code = hex4(raw, digits);
-        p += 4;
-        if (is_high_surrogate(code)) {
-          const bool escape_follows = end - p >= 6 && p[0] == '\\' && p[1] == 'u';
-          const char32_t low = escape_follows ? hex4(raw, digits + 6) : 0;
-          if (is_low_surrogate(low)) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            p += 6;
-          }
-        }
-        if (is_high_surrogate(code) || is_low_surrogate(code)) {
-          if (first_lone == std::string_view::npos) first_lone = digits + 3;
-          code = 0xFFFD;
-        }
-        put = put_utf8(put, code);
-        break;
-      }
       default:
         *put++ = kind;
         break;  // '"', '\\' or '/'

@@ -24,6 +24,25 @@ inline bool is_low_surrogate(char32_t code) {
   return code >= 0xDC00 && code <= 0xDFFF;
 }
 
+// What a \u escape stands for. The one place that knows how the halves of a surrogate pair are written: a
+// high half must be followed at once by the escape of a low half, and the two stand for one code point; any
+// other half stands alone and has no UTF-8 form. The reader refuses a lone half in a kept string where it is
+// known to stand alone; unescaping puts U+FFFD in its place.
+struct CodeEscape {
+  enum class Status : unsigned char { code, lone, malformed };
+  Status status;
+  char32_t code;  // the code point when `code`; U+FFFD when `lone`
+  // code: just past the escape, or past both escapes of a pair. lone: just past the lone half's escape.
+  // malformed: the first byte that cannot continue the escapes.
+  const char* stop;
+  // lone: the byte at which the half is known to stand alone (a low half's last digit; after a high half, the
+  // first byte that cannot begin a low half's escape, or the low half's last digit when it is no low half).
+  const char* lone_at;
+};
+
+// The escape whose 'u' is at `u`, in text that ends at `end`.
+CodeEscape code_escape(const char* u, const char* end);
+
 // Writes the text between a string's quotes, its escapes well formed, unescaped into `out`, which holds at
 // least raw.size() bytes: an escape of two bytes gives one, six give at most three, twelve give four, so the
 // text never grows. Returns its length. A \u escape of half a surrogate pair with no other half beside it has

@@ -490,7 +490,7 @@ TEST(ArcDocumentRoot, PlainStringsAreViewsIntoTheDocument) {
 }
 
 // The failure reported is the head read's, then the version gate's, then the root read's first in document
-// order; the one-pass read of both views fails exactly when either separate read does.
+// order; the one-pass read of both views gives each view the outcome it has read alone.
 TEST(ArcDocumentViews, FailuresRankHeadThenGateThenRoot) {
   struct ViewRow {
     const char* name;
@@ -532,6 +532,23 @@ TEST(ArcDocumentViews, FailuresRankHeadThenGateThenRoot) {
        "not JSON (line 1, column 47)", "not JSON (line 1, column 47)", "not JSON (line 1, column 47)"},
       {"both sound", R"({"version": 1, "sidebar": {"containers": []}})", "accepted", "accepted",
        "no sidebar container"},
+      // One pass: past a fault of one view the reading goes on, for the other view and for the syntax.
+      {"root: bad UTF-8, then version repeated after the sidebar",
+       "{\"version\": 1, \"sidebar\": {\"containers\": [{\"items\": [\"\xff\"]}]}, \"version\": 1}",
+       "unexpected shape (line 1, column 71)", "not JSON (line 1, column 55)",
+       "unexpected shape (line 1, column 71)"},
+      {"root: a lone surrogate escape before an escaped quote, a syntax fault later",
+       R"({"version": 1, "sidebar": {"containers": [{"items": ["\ud800\"]"], "spaces": 5}]}, "x": [1,]})",
+       "not JSON (line 1, column 92)", "not JSON (line 1, column 62)", "not JSON (line 1, column 92)"},
+      {"root: a number too large, a shape fault after",
+       R"({"version": 1, "sidebar": {"containers": [{"topAppsContainerIDs": [1e400], "spaces": 5}]}})",
+       "accepted", "not JSON (line 1, column 72)", "not JSON (line 1, column 72)"},
+      {"version: bad UTF-8 after a root fault", "{\"sidebar\": 5, \"version\": \"\xff\"}",
+       "not JSON (line 1, column 28)", "unexpected shape (line 1, column 13)",
+       "not JSON (line 1, column 28)"},
+      {"version repeated, the second one bad UTF-8",
+       "{\"version\": 1, \"version\": \"\xff\", \"sidebar\": {}}", "unexpected shape (line 1, column 24)",
+       "accepted", "unexpected shape (line 1, column 24)"},
   };
   for (const ViewRow& row : rows) {
     SCOPED_TRACE(row.name);
@@ -541,7 +558,8 @@ TEST(ArcDocumentViews, FailuresRankHeadThenGateThenRoot) {
     const auto both = read_document(row.document, arena);
     EXPECT_EQ(outcome(head), row.head);
     EXPECT_EQ(outcome(root), row.root);
-    EXPECT_EQ(both.ok(), head.ok() && root.ok());
+    EXPECT_EQ(outcome(both.head), row.head);
+    EXPECT_EQ(outcome(both.root), row.root);
     EXPECT_EQ(outcome(row.document), row.parsed);
   }
 }

@@ -119,6 +119,24 @@ std::vector<Refusal> refusals() {
        "\"spaces\": [], \"favorites\": [{\"profile\": 1, \"items\": []}, {\"profile\": 1, \"items\": []}]}",
        "profile 1 has a second favourites group (line 1, column 131)"},
       {"title_not_utf8", "{" HEAD "\"spaces\": [{\"name\": \"\xff\"}]}", "not JSON (line 1, column 83)"},
+      // After a fault of shape the rest is checked as a skipped value would be: for its syntax, not for
+      // UTF-8.
+      {"shape_fault_then_bad_utf8", "{" HEAD "\"spaces\": 5, \"favorites\": [\"\xff\"]}",
+       "spaces isn't a list (line 1, column 72)"},
+      {"shape_fault_then_syntax_fault", "{" HEAD "\"spaces\": 5, \"favorites\": [1,]}",
+       "not JSON (line 1, column 91)"},
+      {"repeated_member_holding_no_json", "{" HEAD "\"source\": [1,], \"spaces\": [], \"favorites\": []}",
+       "not JSON (line 1, column 75)"},
+      {"second_group_then_a_lone_surrogate_skipped",
+       "{" HEAD "\"spaces\": [], \"favorites\": [{\"profile\": 1, \"items\": []}, {\"profile\": 1, "
+       "\"items\": [], \"x\": "
+       "\"\\udc00\"}]}",
+       "profile 1 has a second favourites group (line 1, column 131)"},
+      {"lone_surrogate_in_a_title_before_a_shape_fault",
+       "{" HEAD "\"spaces\": [{\"profile\": 0, \"pinned\": [{\"type\": \"tab\", \"title\": \"\\ud800\\\"\", "
+       "\"url\": 5}]}], "
+       "\"favorites\": []}",
+       "not JSON (line 1, column 132)"},
   };
 }
 
