@@ -218,12 +218,8 @@ void bench_to_json(benchmark::State& state, const Input& input) {
   std::size_t written = 0;
   for (auto _ : state) {
     auto bytes = tavolin_import::file::to_json(file);
-    if (!bytes) {
-      state.SkipWithError("to_json failed");
-      return;
-    }
-    written = bytes->size();
-    benchmark::DoNotOptimize(bytes->data());
+    written = bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(written));
   state.SetLabel("export of " + std::to_string(written) + " bytes");

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/arc_json_writer.h"
-#include "core/support/seeded_random.h"
+#include "tests/support/seeded_random.h"
 
 namespace tavolin_bench {
 

@@ -5,12 +5,7 @@
 namespace tavolin_cli {
 
 bool is_utf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto sequence = tavolin::utf8_sequence_at(text, i);
-    if (!sequence.well_formed) return false;
-    i += sequence.length;
-  }
-  return true;
+  return tavolin::first_ill_formed_utf8(text) == text.size();
 }
 
 }  // namespace tavolin_cli

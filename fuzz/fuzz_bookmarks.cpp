@@ -83,9 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const file::SidebarFile& model = read.value();
-  const auto written = file::to_json(model);
-  if (!written) fail("to_json failed");
-  const auto again = file::read_export(*written);
+  const auto again = file::read_export(file::to_json(model));
   if (!again || !(again.value() == model)) fail("the written export reads back differently");
 
   std::size_t tabs = 0;

@@ -187,13 +187,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const arc::Parsed& parsed = result.value();
-  const std::optional<std::string> bytes = tavolin_import::file::to_json(parsed.file);
-  require(bytes.has_value(), "no export bytes for a parsed file");
+  const std::string bytes = tavolin_import::file::to_json(parsed.file);
   const tavolin_fuzz::ExportCounts counts{parsed.spaces, parsed.pinned_tabs, parsed.folders,
                                           parsed.favorites};
-  if (const auto problem = tavolin_fuzz::export_fault(*bytes, counts, parser)) fault(*problem);
+  if (const auto problem = tavolin_fuzz::export_fault(bytes, counts, parser)) fault(*problem);
 
-  json::Reader reader(*bytes, arena);
+  json::Reader reader(bytes, arena);
   json::Value export_value;
   require(reader.value(export_value) && reader.end(), "our own reader refuses the export");
   return 0;

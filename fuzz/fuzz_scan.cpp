@@ -13,6 +13,7 @@
 
 #include "core/json/scan.h"
 #include "core/json/utf8.h"
+#include "tests/support/scan_entry_points.h"
 
 namespace {
 
@@ -66,8 +67,7 @@ void compare_classes(const ScanSet& set, const ScanSet& scalar, const char* begi
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::vector<ScanSet> sets = [] {
     std::vector<ScanSet> all(available_scans().begin() + 1, available_scans().end());
-    all.push_back(ScanSet{"entry points", first_string_special, whitespace_end, first_non_ascii,
-                          first_invalid_utf8, selected_scans().classify_block});
+    all.push_back(entry_point_scans());
     return all;
   }();
   const ScanSet& scalar = available_scans().front();

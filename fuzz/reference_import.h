@@ -665,11 +665,10 @@ inline std::optional<std::string> import_disagreement(
   }
   if (!result.ok()) return "expected a conversion, got " + got;
   const auto& parsed = result.value();
-  const std::optional<std::string> bytes = tavolin_import::file::to_json(parsed.file);
-  if (!bytes) return "expected a conversion, got no export bytes";
-  if (*bytes != expected.bytes) {
+  const std::string bytes = tavolin_import::file::to_json(parsed.file);
+  if (bytes != expected.bytes) {
     std::size_t at = 0;
-    while (at < bytes->size() && at < expected.bytes.size() && (*bytes)[at] == expected.bytes[at]) ++at;
+    while (at < bytes.size() && at < expected.bytes.size() && bytes[at] == expected.bytes[at]) ++at;
     return "the export differs from the reference's at byte " + std::to_string(at);
   }
   const auto count = [](std::string_view what, std::uint32_t reported, std::uint64_t reference) {

@@ -7,6 +7,7 @@
 
 #include "core/address/character_properties.h"
 #include "core/address/characters.h"
+#include "core/support/ascii.h"
 
 namespace tavolin_core::address {
 
@@ -25,9 +26,6 @@ constexpr std::size_t shortest_top_label = 2;
 bool is_ascii_digit(char c) {
   return c >= '0' && c <= '9';
 }
-char ascii_lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 std::string_view trimmed(std::string_view text) {
   std::size_t first = text.size();
@@ -40,11 +38,6 @@ std::string_view trimmed(std::string_view text) {
     return true;
   });
   return first < end ? text.substr(first, end - first) : std::string_view();
-}
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(),
-                                                    [](char p, char t) { return p == ascii_lower(t); });
 }
 
 // Digits only, at least one, and no more than `largest`; leading zeros are fine.
@@ -124,7 +117,7 @@ ResolvedAddress resolve_address(std::string_view input) {
     return NotAnAddress{};
   }
   for (const std::string_view scheme : accepted_schemes) {
-    if (starts_with_ignoring_case(text, scheme)) {
+    if (tavolin::starts_with_ignoring_case(text, scheme)) {
       if (text.size() > scheme.size()) return Load{std::string(text)};
       return NotAnAddress{};
     }
@@ -143,7 +136,7 @@ ResolvedAddress resolve_address(std::string_view input) {
     host = host_part.substr(0, colon);
   }
   std::string lower(host);
-  std::transform(lower.begin(), lower.end(), lower.begin(), ascii_lower);
+  std::transform(lower.begin(), lower.end(), lower.begin(), tavolin::ascii_lower);
   if (lower == local_host) return load(plain_prefix, text);
 
   const std::vector<std::string_view> labels = labels_of(lower);

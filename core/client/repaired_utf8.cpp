@@ -8,15 +8,14 @@ std::string repairedUtf8(std::string_view bytes) {
   constexpr std::string_view replacement = "\xEF\xBF\xBD";
   std::string text;
   text.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size();) {
-    const auto sequence = tavolin::utf8_sequence_at(bytes, i);
-    if (sequence.well_formed) {
-      text.append(bytes, i, sequence.length);
-    } else {
-      text.append(replacement);
-    }
-    i += sequence.length;
-  }
+  std::size_t kept = 0;  // bytes before this are in text
+  tavolin::walk_utf8(bytes, 0, [&](std::size_t at, std::size_t length) {
+    text.append(bytes.substr(kept, at - kept));
+    text.append(replacement);
+    kept = at + length;
+    return true;
+  });
+  text.append(bytes.substr(kept));
   return text;
 }
 

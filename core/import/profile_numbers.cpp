@@ -23,9 +23,7 @@ bool is_default_profile(const json::Value& profile) {
 
 std::uint32_t ProfileNumbers::number(const std::optional<json::Value>& profile) {
   if (!profile || profile->is_null() || is_default_profile(*profile)) return 0;
-  const auto [it, added] = numbers_.try_emplace(*profile, saturated(known_.size() + 1));
-  if (added) known_.push_back(*profile);
-  return it->second;
+  return numbers_.try_emplace(*profile, saturated(numbers_.size() + 1)).first->second;
 }
 
 }  // namespace tavolin_import::profiles

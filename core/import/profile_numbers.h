@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
-#include <vector>
 
 #include "core/json/value.h"
 
@@ -16,11 +15,8 @@ class ProfileNumbers {
   // The profile's number, remembering a profile not met before. Saturates at the largest u32.
   std::uint32_t number(const std::optional<json::Value>& profile);
 
-  const std::vector<json::Value>& known() const { return known_; }
-
  private:
-  std::vector<json::Value> known_;
-  std::unordered_map<json::Value, std::uint32_t, json::ValueHash> numbers_;  // known_, for lookup
+  std::unordered_map<json::Value, std::uint32_t, json::ValueHash> numbers_;  // every named profile met
 };
 
 }  // namespace tavolin_import::profiles

@@ -1,7 +1,6 @@
 #include "core/import/to_json.h"
 
 #include <charconv>
-#include <new>
 #include <string_view>
 #include <utility>
 
@@ -190,18 +189,14 @@ class Writer {
 
 }  // namespace
 
-std::optional<std::string> to_json(const SidebarFile& file) {
-  try {
-    Counter counter;
-    Writer<Counter>(counter).sidebar_file(file);
-    std::string out;
-    out.reserve(counter.size);
-    tavolin::prefer_huge_pages(out.data(), out.capacity());
-    Writer<std::string>(out).sidebar_file(file);
-    return out;
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
+std::string to_json(const SidebarFile& file) {
+  Counter counter;
+  Writer<Counter>(counter).sidebar_file(file);
+  std::string out;
+  out.reserve(counter.size);
+  tavolin::prefer_huge_pages(out.data(), out.capacity());
+  Writer<std::string>(out).sidebar_file(file);
+  return out;
 }
 
 }  // namespace tavolin_import::file

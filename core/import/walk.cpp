@@ -3,21 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/support/ascii.h"
 #include "core/support/siphash.h"
 
 namespace tavolin_import::arc {
 
 namespace {
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 // The text when it is present and not empty (an escape never stands for nothing).
 std::optional<std::string> non_empty(const std::optional<json::CheckedString>& text) {
@@ -27,8 +18,8 @@ std::optional<std::string> non_empty(const std::optional<json::CheckedString>& t
 
 // A web address: longer than "http://" or "https://" and starting with it, ignoring ASCII case.
 bool is_web_address(std::string_view url) {
-  return (url.size() > 7 && starts_with_ignoring_case(url, "http://")) ||
-         (url.size() > 8 && starts_with_ignoring_case(url, "https://"));
+  return (url.size() > 7 && tavolin::starts_with_ignoring_case(url, "http://")) ||
+         (url.size() > 8 && tavolin::starts_with_ignoring_case(url, "https://"));
 }
 
 }  // namespace

@@ -40,7 +40,6 @@ void install() {
   const ScanSet& chosen = selected_scans();
   detail::active_scans.first_string_special.store(chosen.first_string_special, std::memory_order_relaxed);
   detail::active_scans.whitespace_end.store(chosen.whitespace_end, std::memory_order_relaxed);
-  detail::active_scans.first_non_ascii.store(chosen.first_non_ascii, std::memory_order_relaxed);
   detail::active_scans.first_invalid_utf8.store(chosen.first_invalid_utf8, std::memory_order_relaxed);
 }
 
@@ -52,11 +51,6 @@ const char* first_string_special_at_start(const char* p, const char* end) {
 const char* whitespace_end_at_start(const char* p, const char* end) {
   install();
   return selected_scans().whitespace_end(p, end);
-}
-
-const char* first_non_ascii_at_start(const char* p, const char* end) {
-  install();
-  return selected_scans().first_non_ascii(p, end);
 }
 
 std::size_t first_invalid_utf8_at_start(std::string_view text) {
@@ -78,7 +72,7 @@ const ScanSet& selected_scans() {
 namespace detail {
 
 constinit ActiveScans active_scans{first_string_special_at_start, whitespace_end_at_start,
-                                   first_non_ascii_at_start, first_invalid_utf8_at_start};
+                                   first_invalid_utf8_at_start};
 
 }  // namespace detail
 

@@ -3,7 +3,9 @@
 // being ASCII, where text stops being well-formed UTF-8, and the classes of a block's bytes.
 //
 // Each loop exists once per instruction set (scan_scalar.cpp, scan_sse2.cpp, scan_avx2.cpp, scan_neon.cpp),
-// all giving the same answers as the scalar one. The widest set the processor runs is chosen once per
+// all giving the same answers as the scalar one. The sixteen-byte run loops are one template below over the
+// baseline set's byte masks, which SSE2 and NEON each define; the UTF-8 checks finish with the
+// sequence-at-a-time walk of core/support/utf8.h. The widest set the processor runs is chosen once per
 // process. The reader calls these for every string and every whitespace run, most of them shorter than 64
 // bytes (identifiers of 36, indentation of a line, a space), where a call through a pointer would cost more
 // than the wider loop saves: the entry points below look at the first 64 bytes inline with the baseline
@@ -15,6 +17,8 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+
+#include "core/support/utf8.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -52,7 +56,7 @@ struct ScanSet {
   const char* (*first_string_special)(const char* p, const char* end);
   // The first byte in [p, end) that is not JSON whitespace, or end.
   const char* (*whitespace_end)(const char* p, const char* end);
-  // The first byte at or above 0x80 in [p, end), or end.
+  // The first byte at or above 0x80 in [p, end), or end: how the set's UTF-8 check skips ASCII.
   const char* (*first_non_ascii)(const char* p, const char* end);
   // The offset of the first byte that starts an ill-formed UTF-8 sequence, or text.size().
   std::size_t (*first_invalid_utf8)(std::string_view text);
@@ -80,17 +84,13 @@ inline const char* scalar_whitespace_end(const char* p, const char* end) {
   return p;
 }
 
-inline const char* scalar_non_ascii(const char* p, const char* end) {
-  while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
-  return p;
-}
+inline constexpr RunScan scalar_non_ascii = tavolin::ascii_run_end;
 
 // The selected set's loops, read on every long run. Until the first call they point at functions that choose
 // the set, store its loops here and forward; so they are usable from any static initialiser.
 struct ActiveScans {
   std::atomic<RunScan> first_string_special;
   std::atomic<RunScan> whitespace_end;
-  std::atomic<RunScan> first_non_ascii;
   std::atomic<std::size_t (*)(std::string_view)> first_invalid_utf8;
 };
 extern ActiveScans active_scans;
@@ -105,11 +105,8 @@ extern const ScanSet avx2_scans;
 extern const ScanSet neon_scans;
 #endif
 
-// The scalar UTF-8 check of text[at..], where `at` starts a sequence: the wider sets finish with it from a
-// place where all before is known to be well formed.
-std::size_t scalar_invalid_utf8_from(std::string_view text, std::size_t at);
 // Where the last sequence of text[0..at) starts, when that prefix is well formed but for a last sequence that
-// may be cut short: the place to finish from with the scalar check.
+// may be cut short: the place the table checks finish from with the sequence-at-a-time one.
 std::size_t last_sequence_start(std::string_view text, std::size_t at);
 
 #if defined(TAVOLIN_SCAN_SSE2_HEAD)
@@ -176,6 +173,30 @@ inline unsigned first_marked(std::uint64_t mask) {
 }
 #endif
 
+#if defined(TAVOLIN_SCAN_SSE2_HEAD) || defined(TAVOLIN_SCAN_NEON_HEAD)
+// The baseline set's run loop: the first byte `marks` marks in [p, end), sixteen bytes at a time, the last
+// bytes that fill no block left to `scalar`. The SSE2 and NEON sets are this loop over their own masks, and
+// the AVX2 set finishes its runs with it.
+template <auto marks, auto scalar>
+const char* first_in_blocks(const char* p, const char* end) {
+  for (; end - p >= 16; p += 16) {
+    if (const auto mask = marks(p); mask != 0) return p + first_marked(mask);
+  }
+  return scalar(p, end);
+}
+
+inline constexpr RunScan blocks_string_special =
+    first_in_blocks<string_special_mask16, scalar_string_special>;
+inline constexpr RunScan blocks_whitespace_end =
+    first_in_blocks<non_whitespace_mask16, scalar_whitespace_end>;
+inline constexpr RunScan blocks_non_ascii = first_in_blocks<non_ascii_mask16, scalar_non_ascii>;
+
+// The UTF-8 check of text[at..], `at` a sequence start, with ASCII skipped sixteen bytes at a time.
+inline std::size_t blocks_invalid_utf8_from(std::string_view text, std::size_t at) {
+  return tavolin::first_ill_formed_utf8<blocks_non_ascii>(text, at);
+}
+#endif
+
 // Looks at the first bytes of [p, end) inline: the first byte `marks` marks, or end when the range is short
 // enough to look at whole; otherwise nullptr, with p moved past the 64 bytes looked at. (An empty range
 // without bytes may also give nullptr: the selected loop then sees it empty.)
@@ -210,13 +231,6 @@ inline const char* whitespace_end(const char* p, const char* end) {
     return hit;
   }
   return detail::active_scans.whitespace_end.load(std::memory_order_relaxed)(p, end);
-}
-
-// The first byte at or above 0x80 in [p, end), or end.
-inline const char* first_non_ascii(const char* p, const char* end) {
-  if (const char* hit = detail::first_in_head<detail::non_ascii_mask16, detail::scalar_non_ascii>(p, end))
-    return hit;
-  return detail::active_scans.first_non_ascii.load(std::memory_order_relaxed)(p, end);
 }
 
 }  // namespace tavolin_import::json

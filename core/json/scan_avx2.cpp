@@ -9,7 +9,6 @@
 // reported is the one that check gives.
 
 #include "core/json/scan.h"
-#include "core/support/utf8.h"
 
 #if defined(__x86_64__)
 
@@ -40,11 +39,7 @@ TAVOLIN_AVX2 const char* avx2_string_special(const char* p, const char* end) {
         _mm256_or_si256(_mm256_cmpeq_epi8(block, quote), _mm256_cmpeq_epi8(block, backslash)), control);
     if (const unsigned mask = byte_mask(hits); mask != 0) return p + first_marked(mask);
   }
-  if (end - p >= 16) {
-    if (const unsigned mask = string_special_mask16(p); mask != 0) return p + first_marked(mask);
-    p += 16;
-  }
-  return scalar_string_special(p, end);
+  return blocks_string_special(p, end);
 }
 
 TAVOLIN_AVX2 const char* avx2_whitespace_end(const char* p, const char* end) {
@@ -57,36 +52,19 @@ TAVOLIN_AVX2 const char* avx2_whitespace_end(const char* p, const char* end) {
     const __m256i blank = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(blanks, block), block);
     if (const unsigned mask = ~byte_mask(blank); mask != 0) return p + first_marked(mask);
   }
-  if (end - p >= 16) {
-    if (const unsigned mask = non_whitespace_mask16(p); mask != 0) return p + first_marked(mask);
-    p += 16;
-  }
-  return scalar_whitespace_end(p, end);
+  return blocks_whitespace_end(p, end);
 }
 
 TAVOLIN_AVX2 const char* avx2_non_ascii(const char* p, const char* end) {
   for (; end - p >= 32; p += 32) {
     if (const unsigned mask = byte_mask(load32(p)); mask != 0) return p + first_marked(mask);
   }
-  if (end - p >= 16) {
-    if (const unsigned mask = non_ascii_mask16(p); mask != 0) return p + first_marked(mask);
-    p += 16;
-  }
-  return scalar_non_ascii(p, end);
+  return blocks_non_ascii(p, end);
 }
 
 // ASCII skipped at width, every other sequence checked on its own from `at`, a sequence start.
 TAVOLIN_AVX2 std::size_t sequence_check_from(std::string_view text, std::size_t at) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  std::size_t i = at;
-  while (true) {
-    i = static_cast<std::size_t>(avx2_non_ascii(begin + i, end) - begin);
-    if (i == text.size()) return i;
-    const auto sequence = tavolin::utf8_sequence_at(text, i);
-    if (!sequence.well_formed) return i;
-    i += sequence.length;
-  }
+  return tavolin::first_ill_formed_utf8<avx2_non_ascii>(text, at);
 }
 
 // Error classes of a byte pair: bit set in all three lookups means the pair cannot occur in well-formed text.

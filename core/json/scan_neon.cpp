@@ -1,11 +1,10 @@
 // The NEON loops, sixteen bytes at a time: every AArch64 processor runs them, so on AArch64 this set is the
-// one chosen. The UTF-8 check is the table one of scan_avx2.cpp on sixteen-byte blocks, with NEON's table
-// lookup: at the first block that fails, or at the last bytes that fill no block, the sequence-at-a-time
-// check takes over from the last sequence start before it, so the offset reported is the one that check
-// gives.
+// one chosen. The run loops are scan.h's baseline ones over the NEON masks. The UTF-8 check is the table one
+// of scan_avx2.cpp on sixteen-byte blocks, with NEON's table lookup: at the first block that fails, or at the
+// last bytes that fill no block, the sequence-at-a-time check takes over from the last sequence start before
+// it, so the offset reported is the one that check gives.
 
 #include "core/json/scan.h"
-#include "core/support/utf8.h"
 
 #if defined(__aarch64__)
 
@@ -14,41 +13,6 @@
 namespace tavolin_import::json::detail {
 
 namespace {
-
-const char* neon_string_special(const char* p, const char* end) {
-  for (; end - p >= 16; p += 16) {
-    if (const auto mask = string_special_mask16(p); mask != 0) return p + first_marked(mask);
-  }
-  return scalar_string_special(p, end);
-}
-
-const char* neon_whitespace_end(const char* p, const char* end) {
-  for (; end - p >= 16; p += 16) {
-    if (const auto mask = non_whitespace_mask16(p); mask != 0) return p + first_marked(mask);
-  }
-  return scalar_whitespace_end(p, end);
-}
-
-const char* neon_non_ascii(const char* p, const char* end) {
-  for (; end - p >= 16; p += 16) {
-    if (const auto mask = non_ascii_mask16(p); mask != 0) return p + first_marked(mask);
-  }
-  return scalar_non_ascii(p, end);
-}
-
-// ASCII skipped at width, every other sequence checked on its own from `at`, a sequence start.
-std::size_t sequence_check_from(std::string_view text, std::size_t at) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  std::size_t i = at;
-  while (true) {
-    i = static_cast<std::size_t>(neon_non_ascii(begin + i, end) - begin);
-    if (i == text.size()) return i;
-    const auto sequence = tavolin::utf8_sequence_at(text, i);
-    if (!sequence.well_formed) return i;
-    i += sequence.length;
-  }
-}
 
 // Error classes of a byte pair: bit set in all three lookups means the pair cannot occur in well-formed text.
 constexpr std::uint8_t too_short = 1 << 0;          // a lead byte followed by ASCII or by another lead byte
@@ -154,7 +118,7 @@ std::size_t neon_invalid_utf8(std::string_view text) {
     }
     before = input;
   }
-  return sequence_check_from(text, last_sequence_start(text, i));
+  return blocks_invalid_utf8_from(text, last_sequence_start(text, i));
 }
 
 // Bit i for byte i of the four vectors of 16, whose lanes are all ones or all zeros: each lane keeps its own
@@ -193,8 +157,8 @@ BlockClasses neon_classify_block(const char* p) {
 
 }  // namespace
 
-const ScanSet neon_scans{"neon",         neon_string_special, neon_whitespace_end,
-                         neon_non_ascii, neon_invalid_utf8,   neon_classify_block};
+const ScanSet neon_scans{"neon",           blocks_string_special, blocks_whitespace_end,
+                         blocks_non_ascii, neon_invalid_utf8,     neon_classify_block};
 
 }  // namespace tavolin_import::json::detail
 

@@ -1,7 +1,6 @@
 // The scalar loops: portable, a byte at a time, and the reference the wider sets must agree with.
 
 #include "core/json/scan.h"
-#include "core/support/utf8.h"
 
 namespace tavolin_import::json::detail {
 
@@ -12,23 +11,10 @@ bool is_continuation(unsigned char c) {
 }
 
 std::size_t scalar_invalid_utf8(std::string_view text) {
-  return scalar_invalid_utf8_from(text, 0);
+  return tavolin::first_ill_formed_utf8<scalar_non_ascii>(text);
 }
 
 }  // namespace
-
-std::size_t scalar_invalid_utf8_from(std::string_view text, std::size_t at) {
-  const char* const begin = text.data();
-  const char* const end = begin + text.size();
-  std::size_t i = at;
-  while (true) {
-    i = static_cast<std::size_t>(scalar_non_ascii(begin + i, end) - begin);
-    if (i == text.size()) return i;
-    const auto sequence = tavolin::utf8_sequence_at(text, i);
-    if (!sequence.well_formed) return i;
-    i += sequence.length;
-  }
-}
 
 std::size_t last_sequence_start(std::string_view text, std::size_t at) {
   // A sequence is at most four bytes: at most three continuation bytes after its first.

@@ -104,10 +104,15 @@ Result<ArcSidebarExport, ArcSidebarError> read_arc_folder(std::string folder) {
     parsed.emplace(std::move(converted).value());
   }  // the file's bytes are released here; the export model owns its text
 
-  auto rendered = tavolin_import::file::to_json(parsed->file);
-  if (!rendered) return ArcSidebarError{UnknownForm{std::string(render_failure_detail)}};
+  std::string rendered;
+  try {
+    rendered = tavolin_import::file::to_json(parsed->file);
+  } catch (const std::bad_alloc&) {
+    // Rendering fails only for want of memory, and this operation names that outcome itself.
+    return ArcSidebarError{UnknownForm{std::string(render_failure_detail)}};
+  }
   ArcSidebarExport out{parsed->spaces,    parsed->pinned_tabs, parsed->folders,
-                       parsed->favorites, parsed->skipped,     std::move(*rendered)};
+                       parsed->favorites, parsed->skipped,     std::move(rendered)};
   return out;
 }
 

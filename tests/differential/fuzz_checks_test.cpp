@@ -58,8 +58,7 @@ file::SidebarFile sound_file() {
 constexpr ExportCounts sound_counts{.spaces = 2, .pinned_tabs = 2, .folders = 3, .favorites = 2};
 
 std::string bytes_of(const file::SidebarFile& sidebar) {
-  const auto bytes = file::to_json(sidebar);
-  return bytes ? *bytes : std::string();
+  return file::to_json(sidebar);
 }
 
 std::string replaced(std::string text, std::string_view from, std::string_view to) {

@@ -28,9 +28,8 @@ TEST(ExportReader, ReadsBackWhatTheWriterWrote) {
     SCOPED_TRACE(name);
     const auto parsed = arc::parse(sidebar_bytes(name));
     ASSERT_TRUE(parsed.ok());
-    const auto bytes = to_json(parsed.value().file);
-    ASSERT_TRUE(bytes);
-    const auto read = read_export(*bytes);
+    const std::string bytes = to_json(parsed.value().file);
+    const auto read = read_export(bytes);
     ASSERT_TRUE(read.ok()) << read.error().text;
     EXPECT_EQ(read.value(), parsed.value().file);
   }

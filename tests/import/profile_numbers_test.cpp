@@ -31,7 +31,7 @@ struct Numbering {
   const char* name;
   std::vector<std::string_view> profiles;  // in the order they are met
   std::vector<std::uint32_t> numbers;
-  std::size_t known;  // distinct named profiles remembered at the end
+  std::size_t known;  // distinct named profiles numbered by the end
 
   friend std::ostream& operator<<(std::ostream& os, const Numbering& row) { return os << row.name; }
 };
@@ -45,7 +45,8 @@ TEST_P(Numbers, InOrderOfFirstAppearance) {
   std::vector<std::uint32_t> given;
   for (const std::string_view text : row.profiles) given.push_back(numbers.number(profile(text, arena)));
   EXPECT_EQ(given, row.numbers);
-  EXPECT_EQ(numbers.known().size(), row.known);
+  // How many profiles the numbering remembers shows in the number a profile not met before takes next.
+  EXPECT_EQ(numbers.number(profile(R"({"name": "not in any row"})", arena)), row.known + 1);
 }
 
 const std::vector<Numbering> numberings = {

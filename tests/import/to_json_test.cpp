@@ -40,7 +40,7 @@ class Writes : public ::testing::TestWithParam<Export> {};
 
 TEST_P(Writes, ExactlyTheseBytes) {
   const Export& row = GetParam();
-  EXPECT_EQ(to_json(row.file), std::optional<std::string>(row.bytes));
+  EXPECT_EQ(to_json(row.file), row.bytes);
 }
 
 std::vector<Export> files() {
@@ -291,7 +291,7 @@ TEST(WritesNestedFolders, ThirtyTwoDeepIndentedTwoSpacesPerLevel) {
   const auto bytes = to_json(file);
   ASSERT_EQ(bytes, expected);
   // The innermost tab's members stand at level 69: 138 spaces.
-  EXPECT_NE(bytes->find("\n" + std::string(138, ' ') + R"("url": "https://a.example/")"), std::string::npos);
+  EXPECT_NE(bytes.find("\n" + std::string(138, ' ') + R"("url": "https://a.example/")"), std::string::npos);
 }
 
 }  // namespace

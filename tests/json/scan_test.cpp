@@ -15,7 +15,8 @@
 
 #include "core/json/scan.h"
 #include "core/json/utf8.h"
-#include "core/support/seeded_random.h"
+#include "tests/support/scan_entry_points.h"
+#include "tests/support/seeded_random.h"
 
 namespace tavolin_import::json {
 namespace {
@@ -25,8 +26,7 @@ using namespace std::string_literals;
 // The sets under test: each available one, and the entry points (first block inline, the rest dispatched).
 std::vector<ScanSet> sets_under_test() {
   std::vector<ScanSet> sets(available_scans().begin(), available_scans().end());
-  sets.push_back(ScanSet{"entry points", first_string_special, whitespace_end, first_non_ascii,
-                         first_invalid_utf8, selected_scans().classify_block});
+  sets.push_back(entry_point_scans());
   return sets;
 }
 

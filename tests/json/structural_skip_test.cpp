@@ -16,7 +16,7 @@
 
 #include "core/json/reader.h"
 #include "core/json/structural_skip.h"
-#include "core/support/seeded_random.h"
+#include "tests/support/seeded_random.h"
 
 namespace tavolin_import::json {
 namespace {

@@ -2,7 +2,8 @@
 // cannot be read, a file that grows or shrinks between being measured and being read, interrupted, short and
 // failing reads. This program defines open, fstat and read itself; the linker gives its definitions
 // precedence over the C library's for every caller in the program, and they hand every call on unchanged
-// except those about the one file a test has marked.
+// except those about the one file a test has marked. It also defines the global allocation functions, which
+// refuse the allocations of one size a test names, so that memory runs out exactly where that test wants.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -14,9 +15,11 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -53,6 +56,15 @@ struct Script {
 
 std::optional<Script> marked;
 
+// Allocations of exactly this many bytes fail, when set.
+std::optional<std::size_t> refused_allocation_size;
+
+void* allocate(std::size_t size) {
+  if (refused_allocation_size == size) throw std::bad_alloc();
+  if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+
 template <class Function>
 Function next_definition(const char* name) {
   return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
@@ -71,6 +83,43 @@ bool is_marked(int descriptor) {
 }
 
 }  // namespace
+
+// Every form that takes its memory from malloc, so that every form of delete may give it back with free (the
+// aligned forms are left to the library, in pairs).
+void* operator new(std::size_t size) {
+  return allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
+  return operator new(size, nothrow);
+}
+void operator delete(void* block) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+  std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+  std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+  std::free(block);
+}
 
 extern "C" int open(const char* path, int flags, ...) {
   static const auto real = next_definition<int (*)(const char*, int, ...)>("open");
@@ -272,5 +321,25 @@ std::string row_name(const testing::TestParamInfo<Row>& row) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystem, FaultTest, testing::ValuesIn(faults), row_name<Fault>);
+
+// The export's writer lets a failed allocation through like every writer of the core; the read names that
+// outcome itself. The writer asks for the export's whole size (and its terminating zero) at once.
+TEST(RenderFault, ExportThatCannotBeAllocatedIsTheRenderFailure) {
+  const TemporaryFolder temporary;
+  temporary.write("StorableSidebar.json",
+                  file_bytes(std::string(fixtures) + "/arc-home-profiles/StorableSidebar.json"));
+  const auto unfaulted = read_arc_folder(temporary.path());
+  ASSERT_TRUE(unfaulted) << outcome_text(unfaulted);
+  const std::size_t export_allocation = unfaulted.value().file.size() + 1;
+
+  const auto outcome = tavolin_test::run_in_child([&] {
+    refused_allocation_size = export_allocation;
+    const auto result = read_arc_folder(temporary.path());
+    refused_allocation_size.reset();
+    return outcome_text(result);
+  });
+  ASSERT_TRUE(outcome.finished) << "the read did not finish";
+  EXPECT_EQ(outcome.report, "UnknownForm: the sidebar file couldn't be written");
+}
 
 }  // namespace

@@ -86,10 +86,9 @@ TEST_P(RealFolderTest, ExportsTheConvertedFileUnchanged) {
 
   auto parsed = tavolin_import::arc::parse(file_bytes(row.folder + "/StorableSidebar.json"));
   ASSERT_TRUE(parsed) << parsed.error().text;
-  const auto rendered = tavolin_import::file::to_json(parsed.value().file);
-  ASSERT_TRUE(rendered.has_value());
+  const std::string rendered = tavolin_import::file::to_json(parsed.value().file);
   ASSERT_TRUE(result);
-  EXPECT_TRUE(result.value().file == *rendered) << "the export differs from the import of the same bytes";
+  EXPECT_TRUE(result.value().file == rendered) << "the export differs from the import of the same bytes";
 }
 
 INSTANTIATE_TEST_SUITE_P(
