@@ -4,7 +4,6 @@
 
 #include <charconv>
 #include <cstdint>
-#include <ctime>
 #include <iostream>
 #include <optional>
 #include <span>
@@ -23,6 +22,7 @@
 #include "core/client/arc_folder.h"
 #include "core/client/core_client.h"
 #include "core/client/front_end_rules.h"
+#include "core/support/local_date.h"
 
 namespace {
 
@@ -167,14 +167,7 @@ int read_arc_folder_command(std::span<const std::string> args) {
 }
 
 std::string todays_file_name(Format format) {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-#ifdef _WIN32
-  ::localtime_s(&local, &now);
-#else
-  ::localtime_r(&now, &local);
-#endif
-  const tavolin_client::CalendarDate today{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  const tavolin::CalendarDate today = tavolin::today();
   if (format == Format::bookmarks) return tavolin_client::suggestedBookmarksFileName(today);
   return tavolin_client::suggestedFileName(today, tavolin_client::sidebarFileExtension());
 }

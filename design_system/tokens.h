@@ -40,12 +40,11 @@ class ColorToken {
 };
 
 // One shadow as a designer gives it. `blur` is the design's blur extent (a drop shadow's blur radius is half
-// of it); `spread` is carried along but nothing in this system applies it.
+// of it).
 struct ShadowLayer {
   double x = 0;  // positive moves the shadow right
   double y = 0;  // positive moves the shadow down
   double blur = 0;
-  double spread = 0;
   quint32 rgba = 0;
 
   friend bool operator==(const ShadowLayer&, const ShadowLayer&) = default;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/client/core_records.h"
+#include "core/support/local_date.h"
 
 namespace tavolin_client {
 
@@ -15,13 +16,7 @@ std::uint64_t tabsShown(const ArcSidebarExport& exported);
 // "Found 3 Arc Spaces, 42 pinned tabs and 5 folders.", each noun singular for exactly one.
 std::string summarySentence(std::uint64_t spaces, std::uint64_t tabs, std::uint64_t folders);
 
-struct CalendarDate {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-
-  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
-};
+using CalendarDate = tavolin::CalendarDate;
 
 // "Arc export 2025-01-09.json" for that date and extension.
 std::string suggestedFileName(const CalendarDate& date, std::string_view extension);

@@ -12,7 +12,7 @@ namespace tavolin_exporter {
 
 struct ArcExport {
   std::int64_t arcSpaces = 0;
-  std::int64_t pinnedTabs = 0;  // the tabs shown: pinned tabs and favourites together
+  std::int64_t tabsShown = 0;  // pinned tabs and favourites together, as the summary counts them
   std::int64_t folders = 0;
   QByteArray file;  // the export file, exactly as the core made it
 

@@ -33,7 +33,7 @@ ExporterModel::ExporterModel(std::unique_ptr<ArcSource> source, std::unique_ptr<
 std::optional<QString> ExporterModel::summary() const {
   if (!export_) return std::nullopt;
   return QString::fromStdString(tavolin_client::summarySentence(
-      count(export_->arcSpaces), count(export_->pinnedTabs), count(export_->folders)));
+      count(export_->arcSpaces), count(export_->tabsShown), count(export_->folders)));
 }
 
 QString ExporterModel::suggestedFileName() const {
@@ -62,7 +62,7 @@ void ExporterModel::apply(ArcReadOutcome outcome) {
     exporterLog().log(
         LogLevel::defaultLevel,
         QStringLiteral("read %{public}ld Arc Spaces, %{public}ld pinned tabs, %{public}ld folders"),
-        {LogArgument::publicNumber(counts.arcSpaces), LogArgument::publicNumber(counts.pinnedTabs),
+        {LogArgument::publicNumber(counts.arcSpaces), LogArgument::publicNumber(counts.tabsShown),
          LogArgument::publicNumber(counts.folders)});
     return;
   }

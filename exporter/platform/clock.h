@@ -4,14 +4,14 @@
 #include <chrono>
 #include <functional>
 
-#include "core/client/front_end_rules.h"
+#include "core/support/local_date.h"
 
 namespace tavolin_exporter {
 
 using Clock = std::function<std::chrono::system_clock::time_point()>;
 
 // Year, month and day of a point in time; a component the calendar does not give is 0.
-using CalendarDate = tavolin_client::CalendarDate;
+using CalendarDate = tavolin::CalendarDate;
 using Calendar = std::function<CalendarDate(std::chrono::system_clock::time_point)>;
 
 Clock systemClock();

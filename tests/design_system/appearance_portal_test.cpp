@@ -3,8 +3,8 @@
 // first read blocks the main thread.
 
 #include "design_system/appearance.h"
-#include "design_system/fill_view.h"
 #include "tests/design_system/pixels.h"
+#include "tests/design_system/swatch.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +29,7 @@ const QString connectionName = QStringLiteral("fake-portal");
 using test_support::AppearanceScope;
 using test_support::grabImage;
 using test_support::pixelIs;
+using test_support::Swatch;
 
 // Answers Read("org.freedesktop.appearance", "color-scheme") with its scheme, wrapped in two variants as the
 // real portal does. The scheme at start is dark.
@@ -119,7 +120,7 @@ class PaintCounter : public QObject {
 };
 
 TEST_F(AppearancePortal, AShownViewRepaintsInTheNewAppearance) {
-  FillView view(Tokens::Color::ground);
+  Swatch view(Tokens::Color::ground);
   view.resize(40, 20);
   view.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));

@@ -2,8 +2,8 @@
 // around it.
 
 #include "design_system/focus_ring.h"
-#include "design_system/fill_view.h"
 #include "tests/design_system/pixels.h"
+#include "tests/design_system/swatch.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +19,17 @@ using test_support::AppearanceScope;
 using test_support::grabImage;
 using test_support::nameOf;
 using test_support::pixelIs;
+using test_support::Swatch;
 
 // A window on the ground colour holding two focusable hosts, the first with a ring; the hosts are made
 // without a parent and put into a layout afterwards, as views do.
 struct Scene {
   explicit Scene(qreal hostRadius) : window(Tokens::Color::ground) {
-    host = new FillView(Tokens::Color::ink);
+    host = new Swatch(Tokens::Color::ink);
     host->setFocusPolicy(Qt::StrongFocus);
     host->setFixedSize(80, 28);
     ring = new FocusRing(host, hostRadius);
-    other = new FillView(Tokens::Color::raised);
+    other = new Swatch(Tokens::Color::raised);
     other->setFocusPolicy(Qt::StrongFocus);
     other->setFixedSize(40, 28);
     auto* layout = new QHBoxLayout(&window);
@@ -43,10 +44,10 @@ struct Scene {
     other->setFocus(Qt::OtherFocusReason);
   }
 
-  FillView window;
-  QPointer<FillView> host;
+  Swatch window;
+  QPointer<Swatch> host;
   QPointer<FocusRing> ring;
-  QPointer<FillView> other;
+  QPointer<Swatch> other;
 };
 
 // The sides of a ring around a 28-pixel-high host are curved all along, so antialiasing may touch the pixels
@@ -151,7 +152,7 @@ TEST(FocusRing, ComesBackWithTheWindowOnlyIfTheFocusCameFromTheKeyboard) {
 }
 
 // The last input before the focus comes back: a key (Escape closing the bar) or a click.
-void closeBy(FillView& window, bool keyboard) {
+void closeBy(Swatch& window, bool keyboard) {
   if (keyboard) {
     QTest::keyClick(&window, Qt::Key_Escape);
   } else {
@@ -203,8 +204,8 @@ TEST(FocusRing, KeepsWhatTheFirstOfTwoFocusOutsKept) {
 TEST(FocusRing, TabShowsItOnTheWindowsOnlyControl) {
   for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
     SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Backtab");
-    FillView window(Tokens::Color::ground);
-    auto* host = new FillView(Tokens::Color::ink);
+    Swatch window(Tokens::Color::ground);
+    auto* host = new Swatch(Tokens::Color::ink);
     host->setFocusPolicy(Qt::StrongFocus);
     host->setFixedSize(80, 28);
     auto* ring = new FocusRing(host, 10);
@@ -234,7 +235,7 @@ TEST(FocusRing, KeyboardFocusGivenByCodeShowsNowOrWhenTheWindowIsBack) {
   {
     SCOPED_TRACE("another window active, as while a dialog closes");
     Scene scene(10);
-    FillView dialog(Tokens::Color::raised);
+    Swatch dialog(Tokens::Color::raised);
     dialog.resize(50, 50);
     dialog.show();
     QApplication::setActiveWindow(&dialog);

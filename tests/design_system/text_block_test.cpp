@@ -2,8 +2,8 @@
 // colour follows the appearance.
 
 #include "design_system/text_block.h"
-#include "design_system/fill_view.h"
 #include "tests/design_system/pixels.h"
+#include "tests/design_system/swatch.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,7 @@ using test_support::farthestFrom;
 using test_support::grabImage;
 using test_support::nameOf;
 using test_support::sameColor;
+using test_support::Swatch;
 
 const QString sentence = QStringLiteral(
     "Reads your Arc Spaces with their pinned tabs, folders and favourites, and saves them as one file that "
@@ -101,7 +102,7 @@ TEST(TextBlock, PutsEachLinesGlyphsInItsOwnLineBox) {
 
 TEST(TextBlock, SetsTheHeightOfAFixedWidthWindowAndFollowsTheAppearance) {
   AppearanceScope scope(Appearance::light);
-  FillView window(Tokens::Color::ground);
+  Swatch window(Tokens::Color::ground);
   auto* layout = new QVBoxLayout(&window);
   layout->setContentsMargins(24, 24, 24, 24);
   layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -73,8 +73,8 @@ TEST(RgbaColor, ReadsRedGreenBlueAlphaFromTheMostSignificantByteDown) {
 }
 
 TEST(ShadowTokens, TakeTheLayersOfTheAppearance) {
-  const ShadowLayer lightLayer{0, 4, 12, 0, 0x00000033};
-  const ShadowLayer darkLayer{0, 2, 8, 1, 0x000000AA};
+  const ShadowLayer lightLayer{0, 4, 12, 0x00000033};
+  const ShadowLayer darkLayer{0, 2, 8, 0x000000AA};
   const ShadowToken token{{lightLayer}, {darkLayer}};
   EXPECT_EQ(token.layers(Appearance::light), std::vector<ShadowLayer>{lightLayer});
   EXPECT_EQ(token.layers(Appearance::dark), std::vector<ShadowLayer>{darkLayer});

@@ -103,7 +103,7 @@ TEST(Importer, AFixtureBecomesAnExportWithFavoritesCountedAsPinnedTabs) {
   ASSERT_TRUE(std::holds_alternative<ArcExport>(outcome));
   const ArcExport& exported = std::get<ArcExport>(outcome);
   EXPECT_EQ(exported.arcSpaces, 6);
-  EXPECT_EQ(exported.pinnedTabs, 59 + 23);
+  EXPECT_EQ(exported.tabsShown, 59 + 23);
   EXPECT_EQ(exported.folders, 23);
   EXPECT_EQ(exported.file, QByteArray::fromStdString(core.file));
   EXPECT_TRUE(log.lines().isEmpty());
@@ -148,7 +148,7 @@ TEST(Importer, OutcomesAndTheirLogLines) {
     const auto outcome = readAndWait(importer, row.folder);
     QString seen;
     if (const auto* e = std::get_if<ArcExport>(&outcome)) {
-      seen = QString("export %1 %2 %3").arg(e->arcSpaces).arg(e->pinnedTabs).arg(e->folders);
+      seen = QString("export %1 %2 %3").arg(e->arcSpaces).arg(e->tabsShown).arg(e->folders);
     } else {
       seen = std::get<ArcReadError>(outcome) == ArcReadError::noData ? "noData" : "unknownForm";
     }

@@ -2,10 +2,10 @@
 // the keyboard focus ring and the pressed look.
 
 #include "exporter/widgets/button_styles.h"
-#include "design_system/fill_view.h"
 #include "design_system/focus_ring.h"
 #include "design_system/typography.h"
 #include "tests/design_system/pixels.h"
+#include "tests/design_system/swatch.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@ namespace {
 
 using tavolin_design::Appearance;
 using tavolin_design::ColorToken;
-using tavolin_design::FillView;
 using tavolin_design::Shape;
 using tavolin_design::TextStyle;
 using tavolin_design::Tokens;
@@ -32,6 +31,7 @@ using tavolin_design::test_support::grabImage;
 using tavolin_design::test_support::nameOf;
 using tavolin_design::test_support::pixelIs;
 using tavolin_design::test_support::sameColor;
+using tavolin_design::test_support::Swatch;
 
 using Kind = TavolinButton::Kind;
 
@@ -46,7 +46,7 @@ int advance(const QString& text, const TextStyle& style) {
 // control itself.
 struct Window {
   explicit Window(QWidget* control) : window(Tokens::Color::ground) {
-    auto* before = new FillView(Tokens::Color::raised);
+    auto* before = new Swatch(Tokens::Color::raised);
     before->setFocusPolicy(Qt::StrongFocus);
     before->setFixedSize(10, 10);
     auto* layout = new QHBoxLayout(&window);
@@ -60,7 +60,7 @@ struct Window {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     before->setFocus(Qt::OtherFocusReason);
   }
-  FillView window;
+  Swatch window;
 };
 
 TEST(TavolinButton, PaintsItsKindsColoursAndRecoloursWithTheAppearance) {
@@ -350,7 +350,7 @@ TEST(LinkButton, OnlyAClickOnItsTextCounts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     // The link is laid out larger than its text, as a stretching layout might; its box stays centred.
-    FillView window(Tokens::Color::ground);
+    Swatch window(Tokens::Color::ground);
     window.resize(300, 100);
     auto* link = new LinkButton(text, Shape::rounded, &window);
     link->setGeometry(20, 20, w + 40, 40);

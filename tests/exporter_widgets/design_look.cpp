@@ -1,9 +1,9 @@
 // Renders the styled controls in each look (light and dark, rounded and flat) to PNG files for review, at
 // their own size and magnified four times without smoothing: design_look FOLDER.
 
-#include "design_system/fill_view.h"
 #include "design_system/text_block.h"
 #include "exporter/widgets/button_styles.h"
+#include "tests/design_system/swatch.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,11 +16,11 @@
 namespace {
 
 using tavolin_design::Appearance;
-using tavolin_design::FillView;
 using tavolin_design::Shape;
 using tavolin_design::TextBlock;
 using tavolin_design::TextStyle;
 using tavolin_design::Tokens;
+using tavolin_design::test_support::Swatch;
 using tavolin_exporter::LinkButton;
 using tavolin_exporter::TavolinButton;
 
@@ -71,7 +71,7 @@ QWidget* addControls(QLayout& into, Shape shape, const QString& focus) {
 bool render(Appearance appearance, Shape shape, const QString& focus, const QDir& folder,
             const QPalette& light) {
   QApplication::setPalette(paletteFor(appearance, light));
-  FillView window(Tokens::Color::ground);
+  Swatch window(Tokens::Color::ground);
   auto* layout = new QVBoxLayout(&window);
   layout->setContentsMargins(24, 24, 24, 24);
   layout->setSpacing(12);
