@@ -174,13 +174,13 @@ std::vector<Refused> refused_documents(const std::string& sidebar) {
   refused.push_back({"late_syntax", with_fault(sidebar, "\"unacknowledgedItemDeletions\" : [", true,
                                                "\"unacknowledgedItemDeletions\" : [,")});
   auto parsed = tavolin_import::arc::parse(sidebar);
-  const auto file = parsed ? tavolin_import::file::to_json(parsed.value().file) : std::nullopt;
-  if (!file) {
-    std::fprintf(stderr, "bench-import: no export file of the sidebar\n");
+  if (!parsed) {
+    std::fprintf(stderr, "bench-import: the sidebar is refused: %s\n", parsed.error().text.c_str());
     std::exit(1);
   }
+  const std::string file = tavolin_import::file::to_json(parsed.value().file);
   refused.push_back(
-      {"late_shape", with_fault(*file, "\"title\": \"", true, "\"title\": 5, \"t\": \""), true});
+      {"late_shape", with_fault(file, "\"title\": \"", true, "\"title\": 5, \"t\": \""), true});
   return refused;
 }
 
