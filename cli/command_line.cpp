@@ -26,4 +26,19 @@ std::vector<std::string> command_line(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }
 
+std::optional<std::string> quote_in_name(std::string_view argument) {
+#ifdef _WIN32
+  const std::size_t quote = argument.find('"');
+  if (quote == std::string_view::npos) return std::nullopt;
+  const std::string_view meant = argument.substr(0, quote);
+  return std::string(argument) +
+         " is not a name: no Windows name holds a quotation mark. In a Command Prompt a \\ just before a "
+         "closing quote keeps the quote open; write \"" +
+         std::string(meant) + "\" without the last \\";
+#else
+  (void)argument;
+  return std::nullopt;
+#endif
+}
+
 }  // namespace tavolin_cli

@@ -60,10 +60,11 @@ std::optional<std::string> write_all(int descriptor, std::string_view bytes) {
   return std::nullopt;
 }
 
-void binary_standard_output() {
+void binary_standard_streams() {
 #ifdef _WIN32
   std::fflush(stdout);
   ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stdin), _O_BINARY);
 #endif
 }
 

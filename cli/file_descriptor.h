@@ -15,7 +15,8 @@ int open_file(const std::string& path, int flags, int mode = 0666);
 // Writes all the bytes; the system's description of the error on failure.
 std::optional<std::string> write_all(int descriptor, std::string_view bytes);
 
-// Puts standard output in binary mode where the platform has another (Windows); nothing elsewhere.
-void binary_standard_output();
+// Puts standard input and output in binary mode where the platform has another (Windows), so that no "\r" is
+// added and a Ctrl-Z byte read is a byte like any other; nothing elsewhere.
+void binary_standard_streams();
 
 }  // namespace tavolin_cli

@@ -1,6 +1,7 @@
 #include "cli/input_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #ifdef _WIN32
 #include <io.h>
@@ -10,6 +11,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 #include <system_error>
 
 #include "cli/file_descriptor.h"
@@ -24,11 +27,31 @@ Unreadable from_errno(int error) {
   return Unreadable{std::move(reason)};
 }
 
+Unreadable too_large() {
+  return Unreadable{"larger than 256 MiB"};
+}
+
+std::optional<std::uint64_t> regular_file_size(int fd) {
+#ifdef _WIN32
+  struct _stat64 status {};
+  if (::_fstat64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
+#else
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+#endif
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
 }  // namespace
 
 std::variant<std::string, Unreadable> read_input_file(const std::string& path) {
   const int fd = open_file(path, O_RDONLY);
   if (fd < 0) return from_errno(errno);
+  // A file whose size is known is refused by it, before a byte is read; a device or a pipe is counted.
+  if (const auto size = regular_file_size(fd); size && *size > max_input_bytes) {
+    ::close(fd);
+    return too_large();
+  }
   std::string bytes;
   char chunk[1 << 16];
   while (true) {
@@ -42,7 +65,7 @@ std::variant<std::string, Unreadable> read_input_file(const std::string& path) {
     if (got == 0) break;
     if (bytes.size() + static_cast<std::size_t>(got) > max_input_bytes) {
       ::close(fd);
-      return Unreadable{"larger than 256 MiB"};
+      return too_large();
     }
     bytes.append(chunk, static_cast<std::size_t>(got));
   }

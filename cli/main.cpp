@@ -21,6 +21,7 @@
 #include "cli/utf8_text.h"
 #include "core/client/arc_folder.h"
 #include "core/client/core_client.h"
+#include "core/client/file_identity.h"
 #include "core/client/front_end_rules.h"
 #include "core/support/local_date.h"
 
@@ -87,6 +88,18 @@ std::optional<Operands> operands(std::span<const std::string> args, bool format_
   return parsed;
 }
 
+// On Windows a name cannot hold '"'; one that does is what cmd left of a quoted name ending in "\".
+std::optional<int> refuse_quoted_names(const Operands& parsed) {
+  for (const auto* name : {&parsed.folder, &parsed.output}) {
+    if (!*name) continue;
+    if (const auto message = tavolin_cli::quote_in_name(**name)) {
+      std::cerr << "tavolin-core: " << *message << "\n";
+      return exit_usage;
+    }
+  }
+  return std::nullopt;
+}
+
 // Prints the error as "NoArcData", "NotReadable: reason" or "UnknownForm: detail" and gives its exit code.
 int report(const ArcSidebarError& error) {
   switch (error.kind()) {
@@ -132,6 +145,22 @@ int write_failed(const std::string& where, const std::string& why) {
   return exit_write_failed;
 }
 
+// Nothing a command writes may replace what it reads, whatever the spellings of the two (links, "..", case,
+// "\\?\"): a target that is the input file is refused before anything is read or written. No `output` means
+// standard output, which may have been sent to the input by the shell.
+std::optional<int> refuse_own_input(const std::optional<std::string>& output, const std::string& input,
+                                    std::string_view what_input_is) {
+  const auto read = tavolin_client::fileIdentity(input);
+  if (!read) return std::nullopt;
+  const auto written =
+      output ? tavolin_client::fileIdentity(*output) : tavolin_client::standardOutputIdentity();
+  if (written != read) return std::nullopt;
+  return write_failed(output.value_or("standard output"),
+                      "that is " + std::string(what_input_is) + ", which is never written over");
+}
+
+constexpr std::string_view arcs_sidebar = "Arc's sidebar file";
+
 // The bytes to write for the export in that format, handed to `use`, or the report of why there are none.
 template <class Use>
 int in_format(Format format, const std::string& export_file, Use&& use) {
@@ -155,6 +184,11 @@ std::optional<std::string> write_output(const std::optional<std::string>& output
 int read_arc_folder_command(std::span<const std::string> args) {
   const auto parsed = operands(args, true);
   if (!parsed || !parsed->folder) return usage();
+  if (const auto refused = refuse_quoted_names(*parsed)) return *refused;
+  if (const auto refused =
+          refuse_own_input(parsed->output, tavolin_client::sidebarFileIn(*parsed->folder), arcs_sidebar)) {
+    return *refused;
+  }
   return with_export(*parsed->folder, [&](const ArcSidebarExport& exported) {
     return in_format(parsed->format.value_or(Format::tavolin), exported.file, [&](std::string_view bytes) {
       if (const auto failed = write_output(parsed->output, bytes)) {
@@ -175,12 +209,16 @@ std::string todays_file_name(Format format) {
 int export_command(std::span<const std::string> args) {
   const auto parsed = operands(args, true);
   if (!parsed) return usage();
+  if (const auto refused = refuse_quoted_names(*parsed)) return *refused;
   const Format format = parsed->format.value_or(Format::tavolin);
   const auto folder = parsed->folder ? parsed->folder : tavolin_client::usualArcFolder();
   if (!folder) return report(ArcSidebarError::noArcData());
+  const std::string target = parsed->output.value_or(todays_file_name(format));
+  if (const auto refused = refuse_own_input(target, tavolin_client::sidebarFileIn(*folder), arcs_sidebar)) {
+    return *refused;
+  }
   return with_export(*folder, [&](const ArcSidebarExport& exported) {
     return in_format(format, exported.file, [&](std::string_view bytes) {
-      const std::string target = parsed->output.value_or(todays_file_name(format));
       if (const auto failed = tavolin_cli::save_file(target, bytes)) return write_failed(target, *failed);
       std::cout << tavolin_client::summarySentence(exported.spaces, tavolin_client::tabsShown(exported),
                                                    exported.folders)
@@ -193,6 +231,10 @@ int export_command(std::span<const std::string> args) {
 int bookmarks_command(std::span<const std::string> args) {
   const auto parsed = operands(args, false);
   if (!parsed || !parsed->folder) return usage();
+  if (const auto refused = refuse_quoted_names(*parsed)) return *refused;
+  if (const auto refused = refuse_own_input(parsed->output, *parsed->folder, "the export file being read")) {
+    return *refused;
+  }
   auto read = tavolin_cli::read_input_file(*parsed->folder);
   if (const auto* unreadable = std::get_if<tavolin_cli::Unreadable>(&read)) {
     std::cerr << "NotReadable: " << unreadable->reason << "\n";
@@ -250,7 +292,7 @@ int constant_command(std::string_view value, std::span<const std::string> args) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  tavolin_cli::binary_standard_output();
+  tavolin_cli::binary_standard_streams();
   const std::vector<std::string> arguments = tavolin_cli::command_line(argc, argv);
   const std::span<const std::string> all(arguments);
   if (all.size() < 2) return usage();

@@ -1,6 +1,8 @@
 #include "core/client/arc_folder.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "core/client/front_end_rules.h"
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include "core/client/known_folder.h"
 #include "core/support/wide_text.h"
 #endif
@@ -37,12 +41,23 @@ fs::path arc_folder_of(const fs::path& package) {
   return package / "LocalCache" / "Local" / "Arc";
 }
 
-// When the package's sidebar file was written; nothing when it has none.
-std::optional<fs::file_time_type> sidebar_written(const fs::path& package) {
+// When the package's sidebar file was written, to the file system's full precision (Windows: 100 ns, where
+// the C runtime's stat gives whole seconds); nothing when it has none or something else holds that name.
+std::optional<std::int64_t> sidebar_written(const fs::path& package) {
+  const fs::path sidebar = arc_folder_of(package) / sidebar_file;
+#ifdef _WIN32
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (::GetFileAttributesExW(sidebar.c_str(), GetFileExInfoStandard, &data) == 0) return std::nullopt;
+  if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return std::nullopt;
+  return static_cast<std::int64_t>((std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                                   data.ftLastWriteTime.dwLowDateTime);
+#else
   std::error_code error;
-  const auto written = fs::last_write_time(arc_folder_of(package) / sidebar_file, error);
+  if (!fs::is_regular_file(sidebar, error)) return std::nullopt;
+  const auto written = fs::last_write_time(sidebar, error);
   if (error) return std::nullopt;
-  return written;
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(written.time_since_epoch()).count();
+#endif
 }
 
 }  // namespace
@@ -58,7 +73,7 @@ fs::path arcFolderInLocalAppData(const fs::path& localAppData) {
   // The listing's order is the file system's; sorted, the choice between equals never varies.
   std::sort(found.begin(), found.end());
   std::optional<fs::path> newest;
-  std::optional<fs::file_time_type> newest_time;
+  std::optional<std::int64_t> newest_time;
   for (const auto& package : found) {
     const auto written = sidebar_written(package);
     if (!newest || (written && (!newest_time || *written > *newest_time))) {
@@ -67,6 +82,19 @@ fs::path arcFolderInLocalAppData(const fs::path& localAppData) {
     }
   }
   return arc_folder_of(newest.value_or(packages / usual_package));
+}
+
+std::string sidebarFileIn(const std::string& folder) {
+  // Joined as the core joins it: a "\\?\" folder takes only "\" between names.
+  if (folder.empty()) return std::string(sidebar_file);
+#ifdef _WIN32
+  const char separator = folder.find('\\') != std::string::npos ? '\\' : '/';
+  if (folder.back() == '\\') return folder + std::string(sidebar_file);
+#else
+  const char separator = '/';
+#endif
+  if (folder.back() == '/') return folder + std::string(sidebar_file);
+  return folder + separator + std::string(sidebar_file);
 }
 
 std::optional<std::string> usualArcFolder() {

@@ -13,6 +13,9 @@ namespace tavolin_client {
 // place for the user, which is as good as no Arc data.
 std::optional<std::string> usualArcFolder();
 
+// The sidebar file in an Arc folder, the file a read of that folder reads; in the folder's own encoding.
+std::string sidebarFileIn(const std::string& folder);
+
 // Arc on Windows is a packaged app whose data lives at
 // "<local app data>\Packages\TheBrowserCompany.Arc_<suffix>\LocalCache\Local\Arc". The suffix changed during
 // Arc's beta, so every package folder whose name starts "TheBrowserCompany.Arc" counts, and of several the

@@ -2,6 +2,10 @@
 
 #include <cerrno>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace tavolin_core::import {
 
 ArcSidebarError io_error(int posix_error) {
@@ -44,5 +48,47 @@ ArcSidebarError io_error(int posix_error) {
       return readable("uncategorized error");
   }
 }
+
+#ifdef _WIN32
+ArcSidebarError windows_io_error(unsigned long windows_error) {
+  switch (windows_error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return io_error(ENOENT);
+    case ERROR_ACCESS_DENIED:
+      return io_error(EACCES);
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return NotReadable{"in use by another program"};
+    case ERROR_FILENAME_EXCED_RANGE:
+      return io_error(ENAMETOOLONG);
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return io_error(EMFILE);
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return io_error(ENOMEM);
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_IO_DEVICE:
+      return io_error(EIO);
+    case ERROR_INVALID_PARAMETER:
+      return io_error(EINVAL);
+    case ERROR_BUSY:
+      return io_error(EBUSY);
+    case ERROR_SEM_TIMEOUT:
+      return io_error(ETIMEDOUT);
+    case ERROR_CANT_RESOLVE_FILENAME:
+      return io_error(ELOOP);
+    default:
+      return io_error(0);
+  }
+}
+#endif
 
 }  // namespace tavolin_core::import

@@ -8,4 +8,11 @@ namespace tavolin_core::import {
 
 ArcSidebarError io_error(int posix_error);
 
+#ifdef _WIN32
+// The same for an error of Windows' own (GetLastError): a name Windows forbids is as good as a missing file,
+// as it is on POSIX systems, and a file another program holds without read sharing is "in use by another
+// program".
+ArcSidebarError windows_io_error(unsigned long windows_error);
+#endif
+
 }  // namespace tavolin_core::import

@@ -78,7 +78,17 @@ Result<Bytes, ArcSidebarError> read_sidebar_file(const std::string& path) {
   return bytes;
 }
 
-// Windows takes "\\" as well as "/" between names.
+// The separator the folder itself uses. Windows takes "/" as well as "\", except in a "\\?\" path, which it
+// passes on unparsed: there only "\" separates names.
+char separator_of(const std::string& folder) {
+#ifdef _WIN32
+  if (folder.find('\\') != std::string::npos) return '\\';
+#else
+  (void)folder;
+#endif
+  return '/';
+}
+
 bool ends_in_separator(const std::string& folder) {
 #ifdef _WIN32
   if (folder.back() == '\\') return true;
@@ -91,7 +101,7 @@ bool ends_in_separator(const std::string& folder) {
 std::string sidebar_path(const std::string& folder) {
   if (folder.empty()) return std::string(sidebar_file_name);
   return ends_in_separator(folder) ? folder + std::string(sidebar_file_name)
-                                   : folder + "/" + std::string(sidebar_file_name);
+                                   : folder + separator_of(folder) + std::string(sidebar_file_name);
 }
 
 Result<ArcSidebarExport, ArcSidebarError> read_arc_folder(std::string folder) {

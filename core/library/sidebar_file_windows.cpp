@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -19,23 +18,35 @@ constexpr std::size_t most_per_read = std::size_t{1} << 30;
 
 }  // namespace
 
-// Binary, so that no byte is translated and Ctrl-Z does not end the file; by wide path, so that any folder
-// name works, not only those of the ANSI code page.
+// Opened by wide path, so that any folder name works, not only those of the ANSI code page, and with Windows'
+// own call, so that its error tells a forbidden name from a refusal and a file in use from one locked away.
+// Arc may hold its file open while it runs: reading shares it for reading, writing and renaming, so that
+// Arc is never kept from saving. The descriptor is binary, so that no byte is translated and Ctrl-Z does not
+// end the file.
 tavolin::Result<SidebarFile, ArcSidebarError> SidebarFile::open(const std::string& path) {
   const auto wide = tavolin::wide_from_utf8(path);
   if (!wide) return io_error(EINVAL);
-  // The runtime refuses to open a folder with "permission denied"; the user should hear what it is.
+  // Opening a folder fails as "access denied"; the user should hear what it is.
   const DWORD attributes = ::GetFileAttributesW(wide->c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     return io_error(EISDIR);
   }
-  const int descriptor = ::_wopen(wide->c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-  if (descriptor < 0) return io_error(errno);
-  SidebarFile file(descriptor, 0);
-  struct _stat64 status {};
-  if (::_fstat64(descriptor, &status) != 0) return io_error(errno);
-  file.reported_size_ = static_cast<std::uint64_t>(std::max<__int64>(status.st_size, 0));
-  return file;
+  const HANDLE handle =
+      ::CreateFileW(wide->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return windows_io_error(::GetLastError());
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(handle, &size) == 0) {
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(handle);
+    return windows_io_error(error);
+  }
+  const int descriptor = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
+  if (descriptor < 0) {
+    ::CloseHandle(handle);
+    return io_error(EMFILE);
+  }
+  return SidebarFile(descriptor, static_cast<std::uint64_t>(std::max<LONGLONG>(size.QuadPart, 0)));
 }
 
 tavolin::Result<std::size_t, ArcSidebarError> SidebarFile::read(char* into, std::size_t room) {

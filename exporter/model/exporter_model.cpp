@@ -2,6 +2,7 @@
 
 #include <QFutureWatcher>
 
+#include "core/client/arc_folder.h"
 #include "core/client/core_client.h"
 #include "core/client/front_end_rules.h"
 #include "exporter/platform/log.h"
@@ -46,17 +47,18 @@ void ExporterModel::read(const QUrl& folder) {
   // One watcher per read, so that overlapping reads all arrive. The model owns them: a model that goes
   // takes its watchers with it, and the outcome of a read still under way is never applied.
   auto* watcher = new QFutureWatcher<ArcReadOutcome>(this);
-  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+  connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, folder] {
     watcher->deleteLater();
     const QFuture<ArcReadOutcome> read = watcher->future();
-    if (read.isValid() && read.resultCount() > 0) apply(read.result());
+    if (read.isValid() && read.resultCount() > 0) apply(read.result(), folder);
   });
   watcher->setFuture(source_->read(folder));
 }
 
-void ExporterModel::apply(ArcReadOutcome outcome) {
+void ExporterModel::apply(ArcReadOutcome outcome, const QUrl& folder) {
   if (auto* exported = std::get_if<ArcExport>(&outcome)) {
     const ArcExport counts = *exported;
+    exportSource_ = QString::fromStdString(tavolin_client::sidebarFileIn(folder.toLocalFile().toStdString()));
     setExport(std::move(*exported));
     setState(state::Found{});
     exporterLog().log(
@@ -90,7 +92,7 @@ void ExporterModel::save(const QUrl& to, SaveFormat format) {
     }
     bytes = std::move(std::get<QByteArray>(converted));
   }
-  if (const auto failure = writer_->writeAtomically(to.toLocalFile(), bytes)) {
+  if (const auto failure = writer_->writeAtomically(to.toLocalFile(), bytes, exportSource_)) {
     exporterLog().log(LogLevel::error, QStringLiteral("save failed: %{private}s"),
                       {LogArgument::privateText(*failure)});
     setState(state::SaveFailed{*failure});

@@ -45,7 +45,8 @@ class ExporterModel : public QObject {
   void read(const QUrl& folder);
   void readUsualFolder() { read(usualFolder()); }
   // Writes the held export to the file atomically, in that format (a bookmarks file is made from the export
-  // at this moment); nothing happens when no export is held. A conversion that fails is a failed save.
+  // at this moment); nothing happens when no export is held. A conversion that fails is a failed save, and so
+  // is a target that is the sidebar file the export was read from.
   void save(const QUrl& to, SaveFormat format = SaveFormat::tavolinExport);
 
  signals:
@@ -55,10 +56,12 @@ class ExporterModel : public QObject {
  private:
   void setState(ExporterState state);
   void setExport(std::optional<ArcExport> arcExport);
-  void apply(ArcReadOutcome outcome);
+  void apply(ArcReadOutcome outcome, const QUrl& folder);
 
   ExporterState state_ = state::Reading{};
   std::optional<ArcExport> export_;
+  // The sidebar file the held export was read from.
+  QString exportSource_;
   std::unique_ptr<ArcSource> source_;
   std::unique_ptr<FileWriter> writer_;
   Clock now_;

@@ -2,9 +2,16 @@
 
 #include <QSaveFile>
 
+#include "core/client/file_identity.h"
+
 namespace tavolin_exporter {
 
-std::optional<QString> SaveFileWriter::writeAtomically(const QString& path, const QByteArray& bytes) {
+std::optional<QString> SaveFileWriter::writeAtomically(const QString& path, const QByteArray& bytes,
+                                                       const QString& source) {
+  // Compared by identity (links, "..", another spelling of the same file), as the command-line tool does.
+  if (!source.isEmpty() && tavolin_client::sameFile(path.toStdString(), source.toStdString())) {
+    return QStringLiteral("that is Arc’s sidebar file, which is never written over");
+  }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return file.errorString();
   if (file.write(bytes) != bytes.size()) {

@@ -595,6 +595,9 @@ TEST(Bookmarks, RefusesWhatIsNoExportFileAndWritesNothing) {
          return t / "v2.json";
        },
        5, "UnknownForm: version 2 isn't supported (line 1, column 42)\n"},
+      // Sparse: refused by the size it reports, not after reading 256 MiB of it.
+      {"larger_than_any_export", [](const TemporaryFolder& t) { return t.sparse("huge.json", 3ull << 30); },
+       4, "NotReadable: larger than 256 MiB\n"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -610,6 +613,100 @@ TEST(Bookmarks, RefusesWhatIsNoExportFileAndWritesNothing) {
     }
     EXPECT_EQ(entries(temporary.path()), before) << "a refused conversion left a file behind";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// No command writes over what it reads, under any spelling of the input: the same path, "..", a symbolic
+// link, a hard link, and standard output sent to it. Arc's sidebar (or the export read) stays byte for byte.
+TEST(EveryCommand, NeverWritesOverItsOwnInput) {
+  const std::string arc_refusal = "that is Arc's sidebar file, which is never written over\n";
+  const std::string export_refusal = "that is the export file being read, which is never written over\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;  // "ARC" is the Arc folder, "T/" the temporary folder
+    std::string target;             // as named in the message
+    const std::string& why;
+  } rows[] = {
+      {"read-arc-folder -o the sidebar",
+       {"read-arc-folder", "ARC", "-o", "ARC/StorableSidebar.json"},
+       "ARC/StorableSidebar.json",
+       arc_refusal},
+      {"read-arc-folder bookmarks -o the sidebar",
+       {"read-arc-folder", "ARC", "--format", "bookmarks", "-o", "ARC/StorableSidebar.json"},
+       "ARC/StorableSidebar.json",
+       arc_refusal},
+      {"export -o the sidebar through ..",
+       {"export", "ARC", "-o", "T/other/../Arc/StorableSidebar.json"},
+       "T/other/../Arc/StorableSidebar.json",
+       arc_refusal},
+      {"export -o a link to the sidebar", {"export", "ARC", "-o", "T/link.json"}, "T/link.json", arc_refusal},
+      {"export -o a hard link to the sidebar",
+       {"export", "ARC", "-o", "T/hard.json"},
+       "T/hard.json",
+       arc_refusal},
+      {"export of a linked folder -o the sidebar",
+       {"export", "T/arc-link", "-o", "ARC/StorableSidebar.json"},
+       "ARC/StorableSidebar.json",
+       arc_refusal},
+      {"bookmarks -o the export file",
+       {"bookmarks", "T/export.json", "-o", "T/export.json"},
+       "T/export.json",
+       export_refusal},
+      {"bookmarks -o a link to the export file",
+       {"bookmarks", "T/export.json", "-o", "T/export-link.json"},
+       "T/export-link.json",
+       export_refusal},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TemporaryFolder temporary;
+    temporary.folder("Arc");
+    temporary.folder("other");
+    const std::string arc = temporary / "Arc";
+    const std::string sidebar = temporary.write("Arc/StorableSidebar.json", one_of_each_sidebar);
+    const std::string exported = temporary.write("export.json", export_bytes(arc));
+    std::filesystem::create_symlink(sidebar, temporary / "link.json");
+    std::filesystem::create_hard_link(sidebar, temporary / "hard.json");
+    std::filesystem::create_symlink(arc, temporary / "arc-link");
+    std::filesystem::create_symlink(exported, temporary / "export-link.json");
+    const auto resolved = [&](std::string word) {
+      if (word.starts_with("ARC")) return arc + word.substr(3);
+      if (word.starts_with("T/")) return temporary / word.substr(2);
+      return word;
+    };
+    std::vector<std::string> args;
+    for (const std::string& word : row.args) args.push_back(resolved(word));
+    const auto before = entries(temporary.path());
+
+    const Ran ran = run(args);
+    EXPECT_EQ(ran.exit, 1);
+    EXPECT_EQ(ran.out, "");
+    EXPECT_EQ(ran.err, "tavolin-core: cannot write " + resolved(row.target) + ": " + row.why);
+    EXPECT_TRUE(file_bytes(sidebar) == one_of_each_sidebar) << "Arc's sidebar changed";
+    EXPECT_TRUE(file_bytes(exported) == export_bytes(arc)) << "the export read changed";
+    EXPECT_EQ(entries(temporary.path()), before);
+    EXPECT_TRUE(entries(temporary / "Arc") == std::set<std::string>{"StorableSidebar.json"});
+  }
+}
+
+// A shell that appends standard output to the sidebar has not truncated it: the program still must not add
+// to it.
+TEST(ReadArcFolder, StandardOutputAppendedToTheSidebarIsRefused) {
+  const TemporaryFolder temporary;
+  temporary.folder("Arc");
+  const std::string sidebar = temporary.write("Arc/StorableSidebar.json", one_of_each_sidebar);
+  const std::string err = temporary / "err";
+  const std::string command = std::string(tool) + " read-arc-folder '" + (temporary / "Arc") + "' >> '" +
+                              sidebar + "' 2>'" + err + "'";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(file_bytes(err),
+            "tavolin-core: cannot write standard output: that is Arc's sidebar file, which is never written "
+            "over\n");
+  EXPECT_TRUE(file_bytes(sidebar) == one_of_each_sidebar) << "Arc's sidebar changed";
 }
 
 }  // namespace

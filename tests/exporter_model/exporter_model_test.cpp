@@ -232,6 +232,33 @@ TEST(ExporterModel, AFailedSaveKeepsTheExportForTheNextTry) {
   EXPECT_EQ(h.log.lines().mid(1), (QStringList{"error: save failed: <private>", "default: saved 35 bytes"}));
 }
 
+// A user can pick Arc's own sidebar file in the save panel: the save fails, and the sidebar is left as it
+// was.
+TEST(ExporterModel, ASaveOverTheSidebarTheExportCameFromFails) {
+  Harness h;
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("Arc"));
+  const QString sidebar = dir.filePath("Arc/StorableSidebar.json");
+  QFile file(sidebar);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("arc's own bytes");
+  file.close();
+
+  h.model.read(QUrl::fromLocalFile(dir.filePath("Arc")));
+  h.complete(anExport(1, 1, 0, "export"));
+  h.model.save(QUrl::fromLocalFile(dir.filePath("Arc/../Arc/StorableSidebar.json")));
+  EXPECT_EQ(
+      h.seen(),
+      "saveFailed(that is Arc’s sidebar file, which is never written over) / Found 1 Arc Space, 1 pinned "
+      "tab and 0 folders.");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "arc's own bytes");
+
+  const QUrl beside = QUrl::fromLocalFile(dir.filePath("Arc/export.json"));
+  h.model.save(beside);
+  EXPECT_EQ(h.model.state(), ExporterState(state::Saved{beside}));
+}
+
 // The bookmarks file is made from the held export when it is saved; the export itself stays as it was, and a
 // conversion that fails is a failed save that writes nothing.
 TEST(ExporterModel, SavesTheBookmarksFileMadeFromTheHeldExport) {

@@ -61,7 +61,7 @@ TEST(SaveFileWriter, WritesExactlyTheBytes) {
     TemporaryFolder folder;
     ASSERT_TRUE(folder.exists());
     const fs::path target = folder / "Arc export 2025-01-09.json";
-    EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), c.bytes), std::nullopt);
+    EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), c.bytes, {}), std::nullopt);
     EXPECT_EQ(contents(target), c.bytes);
     // No temporary file is left beside the target.
     EXPECT_EQ(everythingUnder(folder.path()), std::set<fs::path>{target});
@@ -73,7 +73,7 @@ TEST(SaveFileWriter, ReplacesAnExistingFileWhole) {
   ASSERT_TRUE(folder.exists());
   const fs::path target = folder / "export.json";
   writeFile(target, std::string(1000, 'o'));
-  EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), "new"), std::nullopt);
+  EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), "new", {}), std::nullopt);
   EXPECT_EQ(contents(target), "new");
   EXPECT_EQ(everythingUnder(folder.path()), std::set<fs::path>{target});
 }
@@ -99,10 +99,44 @@ TEST(SaveFileWriter, FailsWithThePlatformsDescriptionAndLeavesEverythingAsItWas)
     fs::create_directory(folder / "folder");
     const std::set<fs::path> before = everythingUnder(folder.path());
 
-    EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(folder / c.target), "bytes"), c.expected);
+    EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(folder / c.target), "bytes", {}), c.expected);
     EXPECT_EQ(everythingUnder(folder.path()), before);
     EXPECT_EQ(contents(folder / "file"), "kept");
   }
+}
+
+// The file the export was read from is never written over, whatever the spelling of the target: the same
+// path, "..", a symbolic link, a hard link. Another file of the same name elsewhere is written as usual.
+TEST(SaveFileWriter, NeverWritesOverTheFileTheBytesCameFrom) {
+  TemporaryFolder folder;
+  ASSERT_TRUE(folder.exists());
+  fs::create_directories(folder / "Arc");
+  fs::create_directories(folder / "other");
+  const fs::path sidebar = folder / "Arc" / "StorableSidebar.json";
+  writeFile(sidebar, "arc's own bytes");
+  fs::create_symlink(sidebar, folder / "link.json");
+  fs::create_hard_link(sidebar, folder / "hard.json");
+  const QString refusal = QStringLiteral("that is Arc’s sidebar file, which is never written over");
+  const struct {
+    const char* name;
+    fs::path target;
+    std::optional<QString> expected;
+  } cases[] = {
+      {"the same path", sidebar, refusal},
+      {"through ..", folder / "other" / ".." / "Arc" / "StorableSidebar.json", refusal},
+      {"a symbolic link to it", folder / "link.json", refusal},
+      {"a hard link to it", folder / "hard.json", refusal},
+      {"a file of the same name elsewhere", folder / "other" / "StorableSidebar.json", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(c.target), "export", qPath(sidebar)), c.expected);
+    EXPECT_EQ(contents(sidebar), "arc's own bytes");
+  }
+  EXPECT_EQ(contents(folder / "other" / "StorableSidebar.json"), "export");
+  EXPECT_EQ(everythingUnder(folder.path()), (std::set<fs::path>{folder / "Arc", sidebar, folder / "other",
+                                                                folder / "other" / "StorableSidebar.json",
+                                                                folder / "link.json", folder / "hard.json"}));
 }
 
 // Root writes into any folder, so this runs as an unprivileged user: CTest runs it again under
@@ -115,7 +149,7 @@ TEST(SaveFileWriter, FailsInAFolderItMayNotWriteAndKeepsTheOldFile) {
   writeFile(target, "old");
   ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
 
-  EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), "new"), QStringLiteral("Permission denied"));
+  EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), "new", {}), QStringLiteral("Permission denied"));
   EXPECT_EQ(contents(target), "old");
   EXPECT_EQ(everythingUnder(folder.path()), std::set<fs::path>{target});
   ::chmod(folder.path().c_str(), 0755);

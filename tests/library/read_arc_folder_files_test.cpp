@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "core/library/read_arc_folder.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "core/support/wide_text.h"
+#endif
 #include "tests/library/one_tab_sidebar.h"
 #include "tests/library/outcome_text.h"
 #include "tests/library/temporary_folder.h"
@@ -103,5 +109,29 @@ TEST(ReadArcFolderFiles, FolderEndingInASeparatorReadsTheSameFile) {
     EXPECT_EQ(outcome_text(read_arc_folder(temporary.path() + suffix)), one_tab_outcome);
   }
 }
+
+#ifdef _WIN32
+// Windows spellings: a "\\?\" folder passes to the system unparsed, so only "\" separates its names; a name
+// Windows forbids cannot exist, as a missing one; a file another program holds without read sharing (Arc
+// writing it) is in use, not forbidden.
+TEST(ReadArcFolderFiles, WindowsSpellingsAndASidebarInUse) {
+  const TemporaryFolder temporary;
+  const std::string sidebar = temporary.write("Arc/StorableSidebar.json", one_tab_sidebar);
+  std::string folder = temporary / "Arc";
+  std::replace(folder.begin(), folder.end(), '/', '\\');
+  EXPECT_EQ(outcome_text(read_arc_folder("\\\\?\\" + folder)), one_tab_outcome);
+  EXPECT_EQ(outcome_text(read_arc_folder("\\\\?\\" + folder + "\\")), one_tab_outcome);
+  EXPECT_EQ(outcome_text(read_arc_folder(temporary / "a<b|c")), "NoArcData");
+  EXPECT_EQ(outcome_text(read_arc_folder(temporary / "Arc?")), "NoArcData");
+
+  const auto wide = tavolin::wide_from_utf8(sidebar);
+  const HANDLE held = ::CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(outcome_text(read_arc_folder(temporary / "Arc")), "NotReadable: in use by another program");
+  ::CloseHandle(held);
+  EXPECT_EQ(outcome_text(read_arc_folder(temporary / "Arc")), one_tab_outcome);
+}
+#endif
 
 }  // namespace

@@ -134,6 +134,11 @@ with tempfile.TemporaryDirectory(prefix="tavolin-windows-") as scratch:
     same("select-tabs-to-rest", ["select-tabs-to-rest", "--budget", "100"],
          stdin=b"1 50 10\n2 80 5\n3 30 1\n\n4 10 20\n")
     same("select-tabs-to-rest with a malformed line", ["select-tabs-to-rest", "--budget", "1"], stdin=b"1 2\n")
+    # Standard input is binary: a Ctrl-Z byte is a byte of line 2, not the end of the input.
+    same("select-tabs-to-rest with a Ctrl-Z byte", ["select-tabs-to-rest", "--budget", "1"],
+         stdin=b"1 50 10\n\x1a2 80 5\n3 30 1\n")
+    same("select-tabs-to-rest with Windows line ends", ["select-tabs-to-rest", "--budget", "100"],
+         stdin=b"1 50 10\r\n2 80 5\r\n")
     for command in ("version", "arc-folder-in-home", "sidebar-file-extension"):
         same(command, [command])
 
@@ -161,6 +166,46 @@ with tempfile.TemporaryDirectory(prefix="tavolin-windows-") as scratch:
               status == 0 and len(made) == 1 and made[0].name.startswith("Arc export ")
               and made[0].read_bytes() == (scratch / "linux.json").read_bytes(), repr((status, err, made)))
     shutil.rmtree(packages)
+
+    # No command writes over its own input, however Windows spells it: case, "\\?\\", "..", either separator.
+    own = scratch / "own" / "Arc"
+    shutil.copytree(fixtures[0], own)
+    sidebar_bytes = (own / "StorableSidebar.json").read_bytes()
+    exported = scratch / "own" / "export.json"
+    exported.write_bytes(run("linux", ["read-arc-folder", own])[1])
+    export_bytes = exported.read_bytes()
+    windows_own = "Z:" + str(own).replace("/", "\\")
+    for name, args, target in [
+        ("the same path", ["read-arc-folder", own, "-o"], str(own / "StorableSidebar.json")),
+        ("another case", ["export", own, "-o"], str(own / "storablesidebar.JSON")),
+        ("a drive path", ["export", own, "--format", "bookmarks", "-o"], windows_own + "\\StorableSidebar.json"),
+        ("a \\\\?\\ path", ["export", own, "-o"], "\\\\?\\" + windows_own + "\\StorableSidebar.json"),
+        ("through ..", ["export", windows_own, "-o"], windows_own + "\\..\\Arc\\StorableSidebar.json"),
+        ("a \\\\?\\ folder", ["read-arc-folder", "\\\\?\\" + windows_own, "-o"],
+         str(own / "StorableSidebar.json")),
+        ("bookmarks over the export", ["bookmarks", exported, "-o"], str(exported).upper().replace("/", "\\")),
+    ]:
+        status, out, err = run("windows", args + [target])
+        why = b"the export file being read" if args[0] == "bookmarks" else b"Arc's sidebar file"
+        check(f"refused to write over its input: {name}",
+              status == 1 and err == b"tavolin-core: cannot write " + target.encode() + b": that is " + why
+              + b", which is never written over\n"
+              and (own / "StorableSidebar.json").read_bytes() == sidebar_bytes
+              and exported.read_bytes() == export_bytes
+              and sorted(p.name for p in own.iterdir()) == ["StorableSidebar.json"], repr((status, err)))
+
+    # Paths as Windows writes them.
+    status, out, _ = run("windows", ["read-arc-folder", "\\\\?\\" + windows_own])
+    check("a \\\\?\\ folder without a final separator is read", status == 0 and out == export_bytes, repr(status))
+    status, _, err = run("windows", ["read-arc-folder", str(scratch / "a<b|c")])
+    check("a folder Windows cannot name has no Arc data, as on Linux", (status, err) == (3, b"NoArcData\n"),
+          repr((status, err)))
+    swallowed = windows_own + '" -o Z:\\x.json'
+    status, out, err = run("windows", ["export", swallowed])
+    check("a quote cmd kept open is named as such",
+          status == 2 and out == b"" and err == b"tavolin-core: " + swallowed.encode() + b" is not a name: no "
+          b"Windows name holds a quotation mark. In a Command Prompt a \\ just before a closing quote keeps the "
+          b"quote open; write \"" + windows_own.encode() + b"\" without the last \\\n", repr((status, err)))
 
     # Saving the Windows way: an existing file is replaced, a read-only one refused and kept.
     existing = scratch / "existing.json"
