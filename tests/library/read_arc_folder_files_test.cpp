@@ -116,6 +116,7 @@ TEST(ReadArcFolderFiles, FolderEndingInASeparatorReadsTheSameFile) {
 // writing it) is in use, not forbidden.
 TEST(ReadArcFolderFiles, WindowsSpellingsAndASidebarInUse) {
   const TemporaryFolder temporary;
+  temporary.folder("Arc");
   const std::string sidebar = temporary.write("Arc/StorableSidebar.json", one_tab_sidebar);
   std::string folder = temporary / "Arc";
   std::replace(folder.begin(), folder.end(), '/', '\\');
