@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cli/console_stream.h"
 #include "cli/file_descriptor.h"
 #include "cli/input_file.h"
 #include "cli/output.h"
@@ -292,6 +293,7 @@ int constant_command(std::string_view value, std::span<const std::string> args) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  tavolin_cli::show_text_on_consoles();
   tavolin_cli::binary_standard_streams();
   const std::vector<std::string> arguments = tavolin_cli::command_line(argc, argv);
   const std::span<const std::string> all(arguments);

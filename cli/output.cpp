@@ -12,6 +12,7 @@
 #include <unistd.h>
 #endif
 
+#include "cli/console_stream.h"
 #include "cli/file_descriptor.h"
 
 namespace tavolin_cli {
@@ -25,6 +26,8 @@ std::optional<std::string> write_file(const std::string& path, std::string_view 
 }
 
 std::optional<std::string> write_standard_output(std::string_view bytes) {
+  // A console is read by a person: there the export is shown as text, like every other line.
+  if (ConsoleTextBuffer* console = standard_output_console()) return console->write_text(bytes);
   return write_all(::fileno(stdout), bytes);
 }
 

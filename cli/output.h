@@ -9,7 +9,7 @@ namespace tavolin_cli {
 
 // Writes the bytes to the file; the error's description on failure.
 std::optional<std::string> write_file(const std::string& path, std::string_view bytes);
-// Writes the bytes to standard output.
+// Writes the bytes to standard output; to a console, as text (console_stream.h).
 std::optional<std::string> write_standard_output(std::string_view bytes);
 
 }  // namespace tavolin_cli

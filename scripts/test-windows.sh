@@ -29,4 +29,13 @@ if ! cmp <(scripts/wine-run.sh "$unpacked"/*/tavolin-core.exe read-arc-folder "$
   echo "the archive's tavolin-core.exe does not export as the Linux build does" >&2
   exit 1
 fi
-echo "ok   $(basename "$archive"): unpacked, it exports as the Linux build does"
+# Stripping keeps the resources: the version information, the manifest and the icon.
+for program in tavolin-core.exe libtavolin_core.dll; do
+  built=$(x86_64-w64-mingw32-windres -i "build/windows/bin/$program" -O rc)
+  shipped=$(x86_64-w64-mingw32-windres -i "$unpacked"/*/"$program" -O rc)
+  if [[ $built != *VERSIONINFO* || $built != "$shipped" ]]; then
+    echo "the archive's $program lost resources when it was stripped" >&2
+    exit 1
+  fi
+done
+echo "ok   $(basename "$archive"): unpacked, it exports as the Linux build does, its resources kept"

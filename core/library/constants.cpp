@@ -1,5 +1,7 @@
 #include "core/library/constants.h"
 
+#include "tavolin_version.h"
+
 namespace tavolin_core {
 
 std::string_view arc_folder_in_home() {
@@ -9,7 +11,7 @@ std::string_view sidebar_file_extension() {
   return "json";
 }
 std::string_view core_version() {
-  return "0.1.0";
+  return TAVOLIN_VERSION;
 }
 
 }  // namespace tavolin_core

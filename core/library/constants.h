@@ -17,7 +17,7 @@ inline constexpr std::string_view render_failure_detail = "the sidebar file coul
 std::string_view arc_folder_in_home();
 // "json", without a dot.
 std::string_view sidebar_file_extension();
-// "0.1.0".
+// The project's version, from project() in CMakeLists.txt: "0.1.0".
 std::string_view core_version();
 
 }  // namespace tavolin_core
