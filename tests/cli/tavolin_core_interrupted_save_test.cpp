@@ -52,16 +52,25 @@ bool has_unnamed_files(const std::string& folder) {
 }
 
 // tavolin-core export ARC -o TARGET, started with the stopper preloaded, default signal actions and nothing
-// blocked, whatever the test runner's own are. -1 if it could not be started.
+// blocked, whatever the test runner's own are; its standard error in the temporary folder's "stderr". -1 if
+// it could not be started.
 pid_t start_export(const TemporaryFolder& temporary, const std::string& target, std::string_view stop_at,
                    bool unnamed_files) {
   std::vector<std::string> variables;
-  for (char** variable = environ; *variable != nullptr; ++variable) variables.emplace_back(*variable);
+  // The sanitizers' runtime would otherwise insist on coming first in the list of libraries.
+  std::string asan_options = "ASAN_OPTIONS=verify_asan_link_order=0";
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view text = *variable;
+    if (text.starts_with("ASAN_OPTIONS=")) {
+      asan_options += ":" + std::string(text.substr(std::strlen("ASAN_OPTIONS=")));
+    } else if (!text.starts_with("LD_PRELOAD=") && !text.starts_with("TAVOLIN_TEST_")) {
+      variables.emplace_back(text);
+    }
+  }
+  variables.push_back(asan_options);
   variables.push_back("LD_PRELOAD=" + std::string(stopper));
   variables.push_back("TAVOLIN_TEST_STOP_AT=" + std::string(stop_at));
   variables.push_back(std::string("TAVOLIN_TEST_NO_UNNAMED_FILES=") + (unnamed_files ? "0" : "1"));
-  // The sanitizers' runtime would otherwise insist on coming first in the list of libraries.
-  variables.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
   std::vector<char*> environment;
   for (auto& variable : variables) environment.push_back(variable.data());
   environment.push_back(nullptr);
@@ -71,7 +80,8 @@ pid_t start_export(const TemporaryFolder& temporary, const std::string& target, 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const std::string err = temporary / "stderr";
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   sigset_t defaults, none;
@@ -156,6 +166,7 @@ TEST_F(InterruptedSave, LeavesTheTargetAsItWasAndNothingElse) {
         const int ended = wait_for(child, 0);
 
         EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == signal) << "status " << ended;
+        EXPECT_EQ(file_bytes(temporary_ / "stderr"), "");
         EXPECT_EQ(entries(temporary_ / "out"),
                   step.target_replaced ? std::set<std::string>{"export.json"} : before);
         if (step.target_replaced) {
