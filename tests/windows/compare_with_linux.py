@@ -101,9 +101,9 @@ with tempfile.TemporaryDirectory(prefix="tavolin-windows-") as scratch:
          ["read-arc-folder", named, "-o", scratch / "Ausgabe 例.json"], outputs=[scratch / "Ausgabe 例.json"])
     same("export of that folder to a file named in several scripts",
          ["export", named, "-o", scratch / "Übersicht 例.json"], outputs=[scratch / "Übersicht 例.json"])
-    status, _, _ = same("export to a file named with 255 characters",
-                        ["export", named, "-o", scratch / ("n" * 250 + ".json")],
-                        outputs=[scratch / ("n" * 250 + ".json")])
+    status = same("export to a file named with 255 characters",
+                  ["export", named, "-o", scratch / ("n" * 250 + ".json")],
+                  outputs=[scratch / ("n" * 250 + ".json")])[0]
     check("  ... saved", status == 0)
     same("export --format bookmarks of that folder",
          ["export", named, "--format", "bookmarks", "-o", scratch / "Lesezeichen 例.html"],
