@@ -1,5 +1,3 @@
-#include "cli/save_file.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,8 +5,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "cli/file_descriptor.h"
+#include "cli/save_file.h"
+#include "cli/temporary_file_guard.h"
 
 namespace tavolin_cli {
 
@@ -45,6 +46,99 @@ mode_t new_file_mode() {
   return 0666 & ~mask;
 }
 
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name in the folder for the bytes until they are complete. Short whatever the target's name, so that a
+// target named as long as the file system allows can be saved.
+std::string temporary_name(const std::string& folder) {
+  static std::random_device random;
+  std::string name = folder + "/.tavolin-";
+  for (int i = 0; i < 6; ++i) name += "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
+  return name;
+}
+
+std::optional<std::string> fill(int descriptor, std::string_view bytes, mode_t mode) {
+  if (auto failed = write_all(descriptor, bytes)) return failed;
+  if (::fchmod(descriptor, mode) != 0 || ::fsync(descriptor) != 0) return system_error(errno);
+  return std::nullopt;
+}
+
+// Links the file open without a name under `name`: through /proc, which any user may do, or, without /proc,
+// the descriptor itself, which takes the power to read any file. 0 or the error.
+int link_unnamed(int descriptor, const std::string& name) {
+  const std::string open_file = "/proc/self/fd/" + std::to_string(descriptor);
+  if (::linkat(AT_FDCWD, open_file.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return errno;
+  return ::linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+}
+
+// The temporary name over the target: the save's only step the target sees. On failure the temporary is
+// removed. Interruptions wait, so that they find the temporary either still to remove or already gone.
+std::optional<std::string> put_in_place(const std::string& temporary, const std::string& target,
+                                        std::optional<std::string> failed, TemporaryFileGuard& guard) {
+  const TemporaryFileGuard::Held held;
+  if (!failed && ::rename(temporary.c_str(), target.c_str()) != 0) failed = system_error(errno);
+  if (failed) ::unlink(temporary.c_str());
+  guard.forget();
+  return failed;
+}
+
+// The bytes written to a file that has no name until they are complete, so an interruption before that leaves
+// nothing behind. Linking cannot replace a file: the complete file gets a temporary name, renamed over the
+// target. nullopt when the file cannot be linked here (no /proc, no privilege): the caller saves another way.
+std::optional<std::optional<std::string>> save_unnamed(int descriptor, const std::string& folder,
+                                                       const std::string& target, std::string_view bytes,
+                                                       mode_t mode, TemporaryFileGuard& guard) {
+  if (auto failed = fill(descriptor, bytes, mode)) {
+    ::close(descriptor);
+    return failed;
+  }
+  std::string temporary;
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+    temporary = temporary_name(folder);
+    const TemporaryFileGuard::Held held;
+    error = link_unnamed(descriptor, temporary);
+    if (error == 0 && !guard.track(temporary)) {
+      ::unlink(temporary.c_str());
+      error = ENAMETOOLONG;
+    }
+  }
+  const bool no_way_to_link = error != 0 && ::access("/proc/self/fd", F_OK) != 0;
+  std::optional<std::string> failed;
+  if (::close(descriptor) != 0) failed = system_error(errno);
+  if (no_way_to_link) return std::nullopt;
+  if (error != 0) return system_error(error);
+  return put_in_place(temporary, target, failed, guard);
+}
+
+// Where the file system cannot hold a file without a name: a named temporary file from the start, which the
+// guard removes if the process is interrupted.
+std::optional<std::string> save_named(const std::string& folder, const std::string& target,
+                                      std::string_view bytes, mode_t mode, TemporaryFileGuard& guard) {
+  std::string temporary;
+  int descriptor = -1;
+  for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+    temporary = temporary_name(folder);
+    const TemporaryFileGuard::Held held;
+    descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0 && errno != EEXIST) return system_error(errno);
+    if (descriptor >= 0 && !guard.track(temporary)) {
+      ::close(descriptor);
+      ::unlink(temporary.c_str());
+      return system_error(ENAMETOOLONG);
+    }
+  }
+  if (descriptor < 0) return system_error(EEXIST);
+  auto failed = fill(descriptor, bytes, mode);
+  if (::close(descriptor) != 0 && !failed) failed = system_error(errno);
+  return put_in_place(temporary, target, failed, guard);
+}
+
 }  // namespace
 
 std::optional<std::string> save_file(const std::string& path, std::string_view bytes) {
@@ -63,16 +157,16 @@ std::optional<std::string> save_file(const std::string& path, std::string_view b
     return system_error(errno);
   }
 
-  std::string temporary = *target + ".XXXXXX";
-  const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (descriptor < 0) return system_error(errno);
-  auto failed = write_all(descriptor, bytes);
-  if (!failed && ::fchmod(descriptor, mode) != 0) failed = system_error(errno);
-  if (!failed && ::fsync(descriptor) != 0) failed = system_error(errno);
-  if (::close(descriptor) != 0 && !failed) failed = system_error(errno);
-  if (!failed && ::rename(temporary.c_str(), target->c_str()) != 0) failed = system_error(errno);
-  if (failed) ::unlink(temporary.c_str());
-  return failed;
+  const std::string folder = folder_of(*target);
+  TemporaryFileGuard guard;
+  const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (unnamed >= 0) {
+    if (auto saved = save_unnamed(unnamed, folder, *target, bytes, mode, guard)) return *saved;
+  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    // EOPNOTSUPP: the file system has no unnamed files; EISDIR, EINVAL: the kernel does not know them.
+    return system_error(errno);
+  }
+  return save_named(folder, *target, bytes, mode, guard);
 }
 
 }  // namespace tavolin_cli

@@ -1,51 +1,22 @@
+#include "cli/save_file_windows.h"
+
 #include <windows.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <random>
 #include <utility>
 
 #include "cli/save_file.h"
+#include "cli/temporary_file_guard.h"
+#include "cli/windows_error_text.h"
 #include "core/support/wide_text.h"
 
 namespace tavolin_cli {
 
 namespace {
 
-std::string system_error(int error) {
-  return std::string(std::strerror(error));
-}
-
-// Windows' own description of its error, on one line.
-std::string windows_error(DWORD error) {
-  wchar_t* text = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-      error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string described = length > 0 ? tavolin::utf8_from_wide({text, length}) : std::string();
-  ::LocalFree(text);
-  while (!described.empty() && (described.back() == '\n' || described.back() == '\r' ||
-                                described.back() == ' ' || described.back() == '.')) {
-    described.pop_back();
-  }
-  return described.empty() ? "Windows error " + std::to_string(error) : described;
-}
-
-// The errors a user meets most, in the words the POSIX build uses for them.
 std::string failure(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return system_error(ENOENT);
-    case ERROR_ACCESS_DENIED:
-      return system_error(EACCES);
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return system_error(ENOSPC);
-    default:
-      return windows_error(error);
-  }
+  return windows_error_text(error);
 }
 
 class Handle {
@@ -65,6 +36,8 @@ class Handle {
   HANDLE handle_;
 };
 
+// The full path, "\\" between names: ReplaceFileW takes no other form everywhere. One of MAX_PATH characters
+// or more is given its long form ("\\?\"), which the file calls take whatever its length.
 std::optional<std::wstring> full_path(const std::wstring& path) {
   std::wstring full(MAX_PATH, L'\0');
   while (true) {
@@ -73,21 +46,40 @@ std::optional<std::wstring> full_path(const std::wstring& path) {
     if (length == 0) return std::nullopt;
     if (length < full.size()) {
       full.resize(length);
-      return full;
+      break;
     }
     full.resize(length);
   }
+  if (full.size() < MAX_PATH || full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\")) return full;
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
 }
 
-// A new file beside the target, under a name no other save is using.
-std::optional<std::wstring> create_beside(const std::wstring& target, HANDLE& created, DWORD& error) {
-  std::random_device random;
+// A name in the target's folder for the bytes until they are complete. Short whatever the target's name, so
+// that a target named as long as the file system allows can be saved.
+std::wstring unused_name(const std::wstring& folder) {
+  static std::random_device random;
+  std::wstring name = folder + L".tavolin-";
+  for (int i = 0; i < 6; ++i) name += L"abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
+  return name;
+}
+
+// The temporary file, created and tracked by the guard as one step. Others may delete it while it is open, so
+// that the guard's handler, on its own thread, can take it away while the save still writes.
+std::optional<std::wstring> create_temporary(const std::wstring& folder, TemporaryFileGuard& guard,
+                                             HANDLE& created, DWORD& error) {
   for (int attempt = 0; attempt < 16; ++attempt) {
-    std::wstring name = target + L".";
-    for (int i = 0; i < 6; ++i) name += L"abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
-    created =
-        ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (created != INVALID_HANDLE_VALUE) return name;
+    std::wstring name = unused_name(folder);
+    const TemporaryFileGuard::Held held;
+    created = ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (created != INVALID_HANDLE_VALUE) {
+      if (guard.track(name)) return name;
+      ::CloseHandle(created);
+      ::DeleteFileW(name.c_str());
+      error = ERROR_FILENAME_EXCED_RANGE;
+      return std::nullopt;
+    }
     error = ::GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return std::nullopt;
   }
@@ -107,39 +99,51 @@ std::optional<std::string> write_and_flush(HANDLE file, std::string_view bytes) 
 
 }  // namespace
 
+std::optional<std::string> save_file(const std::string& path, std::string_view bytes) {
+  return save_file(path, bytes, ::ReplaceFileW);
+}
+
 // Replacing keeps what Windows attaches to the existing file (attributes, security, creation time); a new
 // file is moved into place and the move written through before the call returns.
-std::optional<std::string> save_file(const std::string& path, std::string_view bytes) {
+std::optional<std::string> save_file(const std::string& path, std::string_view bytes,
+                                     ReplaceFileCall replace) {
   const auto given = tavolin::wide_from_utf8(path);
-  if (!given || given->empty()) return system_error(EINVAL);
-  // The full path, "\\" between names: ReplaceFileW takes no other form everywhere.
+  if (!given || given->empty()) return failure(ERROR_INVALID_PARAMETER);
   const auto target = full_path(*given);
   if (!target) return failure(::GetLastError());
 
   const DWORD attributes = ::GetFileAttributesW(target->c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return system_error(EISDIR);
-  if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return system_error(EACCES);
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::string("Is a directory");
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return failure(ERROR_ACCESS_DENIED);
   if (!exists) {
     const DWORD error = ::GetLastError();
     if (error != ERROR_FILE_NOT_FOUND) return failure(error);
   }
 
+  const std::wstring folder = target->substr(0, target->find_last_of(L'\\') + 1);
+  TemporaryFileGuard guard;
   HANDLE created = INVALID_HANDLE_VALUE;
   DWORD error = ERROR_FILE_EXISTS;
-  const auto temporary = create_beside(*target, created, error);
+  const auto temporary = create_temporary(folder, guard, created, error);
   if (!temporary) return failure(error);
   Handle file(created);
   auto failed = write_and_flush(file.get(), bytes);
   if (!file.close() && !failed) failed = failure(::GetLastError());
-  if (!failed) {
-    const bool moved = exists ? ::ReplaceFileW(target->c_str(), temporary->c_str(), nullptr,
-                                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                              : ::MoveFileExW(temporary->c_str(), target->c_str(),
-                                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!moved) failed = failure(::GetLastError());
+
+  // An interruption waits until the target holds either its old bytes or the new ones again.
+  const TemporaryFileGuard::Held held;
+  bool keep_temporary = false;
+  if (!failed && exists) {
+    const Replaced replaced = replace_file(*target, *temporary, unused_name(folder), replace);
+    if (replaced.error != ERROR_SUCCESS) failed = failure(replaced.error);
+    keep_temporary = replaced.replacement_needed;
+  } else if (!failed && ::MoveFileExW(temporary->c_str(), target->c_str(),
+                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    failed = failure(::GetLastError());
   }
-  if (failed) ::DeleteFileW(temporary->c_str());
+  if (failed && !keep_temporary) ::DeleteFileW(temporary->c_str());
+  guard.forget();
   return failed;
 }
 

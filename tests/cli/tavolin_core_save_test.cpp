@@ -120,6 +120,20 @@ TEST_F(SavedExport, AnExistingFileKeepsItsMode) {
   }
 }
 
+// The temporary file's name is short whatever the target's: a name as long as the file system allows (255
+// bytes) is saved, new or over an existing file, with nothing left beside it.
+TEST_F(SavedExport, ATargetNamedAsLongAsAllowedIsSaved) {
+  const std::string name = std::string(250, 'n') + ".json";
+  for (const bool existed : {false, true}) {
+    SCOPED_TRACE(existed ? "existing" : "new");
+    if (existed) temporary_.write("out/" + name, "old");
+    const Ran ran = export_to(temporary_, out(name), "022");
+    EXPECT_EQ(ran.exit, 0) << ran.err;
+    EXPECT_TRUE(file_bytes(out(name)) == export_) << "the file is not the export";
+    EXPECT_EQ(entries(temporary_ / "out"), std::set<std::string>{name});
+  }
+}
+
 // The link stays a link; the file it names is replaced whole and keeps its mode.
 TEST_F(SavedExport, ASymbolicLinkIsFollowed) {
   temporary_.folder("elsewhere");

@@ -101,6 +101,10 @@ with tempfile.TemporaryDirectory(prefix="tavolin-windows-") as scratch:
          ["read-arc-folder", named, "-o", scratch / "Ausgabe 例.json"], outputs=[scratch / "Ausgabe 例.json"])
     same("export of that folder to a file named in several scripts",
          ["export", named, "-o", scratch / "Übersicht 例.json"], outputs=[scratch / "Übersicht 例.json"])
+    status = same("export to a file named with 255 characters",
+                  ["export", named, "-o", scratch / ("n" * 250 + ".json")],
+                  outputs=[scratch / ("n" * 250 + ".json")])[0]
+    check("  ... saved", status == 0)
     same("export --format bookmarks of that folder",
          ["export", named, "--format", "bookmarks", "-o", scratch / "Lesezeichen 例.html"],
          outputs=[scratch / "Lesezeichen 例.html"])
@@ -217,7 +221,7 @@ with tempfile.TemporaryDirectory(prefix="tavolin-windows-") as scratch:
     status, _, err = run("windows", ["export", fixtures[1], "-o", existing])
     check("export -o refuses a read-only file and keeps it",
           status == 1 and b"Permission denied" in err and existing.read_bytes() == before, repr((status, err)))
-    leftovers = [p.name for p in scratch.iterdir() if p.name.startswith("existing.json.")]
+    leftovers = [p.name for p in scratch.iterdir() if p.name.startswith(("existing.json.", ".tavolin-"))]
     check("a refused or finished save leaves no temporary file", leftovers == [], repr(leftovers))
 
 print(f"{len(failures)} failed" if failures else "all the same")
