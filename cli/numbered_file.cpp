@@ -49,6 +49,7 @@ std::variant<SavedAt, NotSaved> save_numbered_file(const std::string& folder, st
       if (errno == EEXIST || errno == EISDIR) continue;
       return NotSaved{path, std::strerror(errno)};
     }
+    // Nothing was written to it, and save_file replaces it whole: a failure to close it loses nothing.
     ::close(claimed);
     if (const auto failed = save_file(path, bytes)) {
       // The empty file is ours; the failure to report is the save's, whether or not it can be taken away.

@@ -16,21 +16,20 @@ namespace tavolin_cli {
 
 namespace {
 
-// COM on this thread for as long as the object lives, when it could be had.
+// COM on this thread for as long as the object lives. A thread already in another kind of apartment can use
+// the shell all the same; only an initialisation made here is undone here.
 class ComApartment {
  public:
-  ComApartment()
-      : initialised_(
-            SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+  ComApartment() : result_(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
   ComApartment(const ComApartment&) = delete;
   ComApartment& operator=(const ComApartment&) = delete;
   ~ComApartment() {
-    if (initialised_) ::CoUninitialize();
+    if (SUCCEEDED(result_)) ::CoUninitialize();
   }
-  bool initialised() const { return initialised_; }
+  bool usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
 
  private:
-  bool initialised_;
+  HRESULT result_;
 };
 
 struct ItemListFree {
@@ -58,7 +57,7 @@ bool WindowsDesktop::show_in_folder(const std::string& file) {
   const auto wide = tavolin::wide_from_utf8(file);
   if (!wide) return false;
   const ComApartment apartment;
-  if (!apartment.initialised()) return false;
+  if (!apartment.usable()) return false;
   ITEMIDLIST* parsed = nullptr;
   if (FAILED(::SHParseDisplayName(wide->c_str(), nullptr, &parsed, 0, nullptr))) parsed = nullptr;
   // A name the shell's own parser does not take may still be a path it can make an item of.
