@@ -25,6 +25,10 @@
 #include "core/client/file_identity.h"
 #include "core/client/front_end_rules.h"
 #include "core/support/local_date.h"
+#ifdef _WIN32
+#include "cli/double_click_export.h"
+#include "cli/windows_desktop.h"
+#endif
 
 namespace {
 
@@ -297,7 +301,16 @@ int main(int argc, char** argv) {
   tavolin_cli::binary_standard_streams();
   const std::vector<std::string> arguments = tavolin_cli::command_line(argc, argv);
   const std::span<const std::string> all(arguments);
-  if (all.size() < 2) return usage();
+  if (all.size() < 2) {
+#ifdef _WIN32
+    // Explorer opened a console for this program alone: a double-click, with no command line to type into.
+    if (tavolin_cli::console_is_own()) {
+      tavolin_cli::WindowsDesktop desktop;
+      return tavolin_cli::export_on_double_click(desktop, std::cout, tavolin::today());
+    }
+#endif
+    return usage();
+  }
   const std::string_view command = all[1];
   const auto rest = all.subspan(2);
   if (command == "read-arc-folder") return read_arc_folder_command(rest);

@@ -1,0 +1,147 @@
+#include "cli/double_click_export.h"
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <variant>
+
+#include "cli/numbered_file.h"
+#include "cli/utf8_path.h"
+#include "core/client/core_client.h"
+#include "core/client/front_end_rules.h"
+
+namespace tavolin_cli {
+
+namespace {
+
+using tavolin_client::ArcSidebarError;
+
+constexpr int exit_saved = 0;
+constexpr int exit_not_saved = 1;
+constexpr int exit_no_arc_data = 3;
+constexpr int exit_not_readable = 4;
+constexpr int exit_unknown_form = 5;
+constexpr int exit_core_failed = 6;
+
+// Whoever double-clicked has no command line in front of them; these say how to get one when only a command
+// can go on.
+constexpr std::string_view name_the_arc_folder =
+    "If Arc is installed, open it once, quit it, then double-click tavolin-core.exe again.\n"
+    "If your Arc folder is somewhere else (a copy or a backup), open a Command Prompt in the folder that\n"
+    "holds tavolin-core.exe and run\n"
+    "    tavolin-core export \"FOLDER\"\n"
+    "naming that folder.\n";
+constexpr std::string_view name_the_file =
+    "To save the export somewhere else, open a Command Prompt in the folder that holds tavolin-core.exe and\n"
+    "run\n"
+    "    tavolin-core export -o \"FILE\"\n"
+    "naming the file to write.\n";
+constexpr std::string_view report_it = "Nothing was saved. Please report this, with the text above.\n";
+
+int said(std::ostream& out, int status, std::string_view text) {
+  out << text;
+  return status;
+}
+
+int no_arc_data(std::ostream& out) {
+  return said(out, exit_no_arc_data,
+              "Arc's sidebar was not found in %LOCALAPPDATA%\\Packages\\TheBrowserCompany.Arc_…\n" +
+                  std::string(name_the_arc_folder));
+}
+
+int refused(std::ostream& out, const ArcSidebarError& error) {
+  switch (error.kind()) {
+    case ArcSidebarError::Case::NoArcData:
+      return no_arc_data(out);
+    case ArcSidebarError::Case::NotReadable:
+      return said(out, exit_not_readable,
+                  "Arc's sidebar could not be read (" + error.text() +
+                      "). Nothing was saved.\n"
+                      "If Arc is open, quit it, then double-click tavolin-core.exe again.\n");
+    case ArcSidebarError::Case::UnknownForm:
+      return said(out, exit_unknown_form,
+                  "Arc's sidebar is in a form this tavolin-core does not know (" + error.text() +
+                      "). Nothing was saved.\n"
+                      "Arc may have changed how it keeps the sidebar: look for a newer tavolin-core, and if "
+                      "there is none,\nplease report this, with the text above.\n");
+  }
+  return said(out, exit_core_failed, report_it);
+}
+
+int not_saved(std::ostream& out, const NotSaved& failed) {
+  return said(out, exit_not_saved,
+              "Could not save " + failed.path + " (" + failed.why + ").\n" + std::string(name_the_file));
+}
+
+// The export and its bookmarks file, both made before anything is saved, so a refusal leaves nothing behind.
+struct Files {
+  tavolin_client::ArcSidebarExport exported;
+  std::string bookmarks;
+};
+
+int export_into_downloads(DoubleClickDesktop& desktop, std::ostream& out,
+                          const tavolin::CalendarDate& today) {
+  const auto arc_folder = desktop.arc_folder();
+  if (!arc_folder) return no_arc_data(out);
+  Files files;
+  try {
+    files.exported = tavolin_client::readArcFolder(*arc_folder);
+    files.bookmarks = tavolin_client::bookmarksFromExport(files.exported.file);
+  } catch (const ArcSidebarError& error) {
+    return refused(out, error);
+  } catch (const tavolin_client::ExportFileError& error) {
+    return said(out, exit_unknown_form,
+                "The export could not be made into a bookmarks file (" + error.detail() + ").\n" +
+                    std::string(report_it));
+  } catch (const tavolin_client::CoreInternalError& error) {
+    return said(out, exit_core_failed,
+                "tavolin-core failed inside (" + error.message() + ").\n" + std::string(report_it));
+  }
+  const auto& exported = files.exported;
+  out << tavolin_client::summarySentence(exported.spaces, tavolin_client::tabsShown(exported),
+                                         exported.folders)
+      << "\n";
+
+  const auto downloads = desktop.downloads_folder();
+  if (!downloads) {
+    return said(
+        out, exit_not_saved,
+        "Windows names no Downloads folder for you, so nothing was saved.\n" + std::string(name_the_file));
+  }
+  std::error_code unknown;
+  if (!std::filesystem::is_directory(utf8_path(*downloads), unknown)) {
+    return said(out, exit_not_saved,
+                "Your Downloads folder " + *downloads + " does not exist, so nothing was saved.\n" +
+                    std::string(name_the_file));
+  }
+
+  const auto export_file = save_numbered_file(
+      *downloads, tavolin_client::suggestedFileName(today, tavolin_client::sidebarFileExtension()),
+      exported.file);
+  if (const auto* failed = std::get_if<NotSaved>(&export_file)) return not_saved(out, *failed);
+  const std::string& export_path = std::get<SavedAt>(export_file).path;
+  out << "Saved the export for Tavolin:\n    " << export_path << "\n";
+
+  const auto bookmarks_file =
+      save_numbered_file(*downloads, tavolin_client::suggestedBookmarksFileName(today), files.bookmarks);
+  if (const auto* failed = std::get_if<NotSaved>(&bookmarks_file)) return not_saved(out, *failed);
+  out << "Saved a bookmarks file for other browsers:\n    " << std::get<SavedAt>(bookmarks_file).path << "\n";
+
+  if (!desktop.show_in_folder(export_path)) {
+    out << "The folder could not be opened to show them; open your Downloads folder to find them.\n";
+  }
+  return exit_saved;
+}
+
+}  // namespace
+
+int export_on_double_click(DoubleClickDesktop& desktop, std::ostream& out,
+                           const tavolin::CalendarDate& today) {
+  const int status = export_into_downloads(desktop, out, today);
+  out << "\nPress Enter to close this window.\n" << std::flush;
+  desktop.wait_for_enter();
+  return status;
+}
+
+}  // namespace tavolin_cli
