@@ -96,7 +96,8 @@ with tempfile.TemporaryDirectory(prefix="tavolin-downloads-") as scratch:
               and files == {named[0][len(windows_downloads):]: export, named[1][len(windows_downloads):]: bookmarks}
               and re.fullmatch(r"Arc export \d{4}-\d\d-\d\d\.json", named[0][len(windows_downloads):]) is not None
               and text.endswith("\nPress Enter to close this window.\n")
-              and "could not be opened" not in text,
+              # Explorer shows the file where Wine has a display; without one the text says where to look.
+              and ("could not be opened" in text) != bool(os.environ.get("DISPLAY")),
               repr((status, text, waited, sorted(files))))
 
         done = subprocess.run([str(wine_run), "start", "/wait", "/unix", windows_exe], input=b"\n",
