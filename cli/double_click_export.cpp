@@ -6,6 +6,7 @@
 #include <system_error>
 #include <variant>
 
+#include "cli/exit_status.h"
 #include "cli/numbered_file.h"
 #include "cli/utf8_path.h"
 #include "core/client/core_client.h"
@@ -17,12 +18,7 @@ namespace {
 
 using tavolin_client::ArcSidebarError;
 
-constexpr int exit_saved = 0;
-constexpr int exit_not_saved = 1;
-constexpr int exit_no_arc_data = 3;
-constexpr int exit_not_readable = 4;
-constexpr int exit_unknown_form = 5;
-constexpr int exit_core_failed = 6;
+namespace exit_status = tavolin_cli::exit_status;
 
 // Whoever double-clicked has no command line in front of them; these say how to get one when only a command
 // can go on.
@@ -45,7 +41,7 @@ int said(std::ostream& out, int status, std::string_view text) {
 }
 
 int no_arc_data(std::ostream& out) {
-  return said(out, exit_no_arc_data,
+  return said(out, exit_status::no_arc_data,
               "Arc's sidebar was not found in %LOCALAPPDATA%\\Packages\\TheBrowserCompany.Arc_…\n" +
                   std::string(name_the_arc_folder));
 }
@@ -55,22 +51,22 @@ int refused(std::ostream& out, const ArcSidebarError& error) {
     case ArcSidebarError::Case::NoArcData:
       return no_arc_data(out);
     case ArcSidebarError::Case::NotReadable:
-      return said(out, exit_not_readable,
+      return said(out, exit_status::not_readable,
                   "Arc's sidebar could not be read (" + error.text() +
                       "). Nothing was saved.\n"
                       "If Arc is open, quit it, then double-click tavolin-core.exe again.\n");
     case ArcSidebarError::Case::UnknownForm:
-      return said(out, exit_unknown_form,
+      return said(out, exit_status::unknown_form,
                   "Arc's sidebar is in a form this tavolin-core does not know (" + error.text() +
                       "). Nothing was saved.\n"
                       "Arc may have changed how it keeps the sidebar: look for a newer tavolin-core, and if "
                       "there is none,\nplease report this, with the text above.\n");
   }
-  return said(out, exit_core_failed, report_it);
+  return said(out, exit_status::core_failed, report_it);
 }
 
 int not_saved(std::ostream& out, const NotSaved& failed) {
-  return said(out, exit_not_saved,
+  return said(out, exit_status::not_written,
               "Could not save " + failed.path + " (" + failed.why + ").\n" + std::string(name_the_file));
 }
 
@@ -91,11 +87,11 @@ int export_into_downloads(DoubleClickDesktop& desktop, std::ostream& out,
   } catch (const ArcSidebarError& error) {
     return refused(out, error);
   } catch (const tavolin_client::ExportFileError& error) {
-    return said(out, exit_unknown_form,
+    return said(out, exit_status::unknown_form,
                 "The export could not be made into a bookmarks file (" + error.detail() + ").\n" +
                     std::string(report_it));
   } catch (const tavolin_client::CoreInternalError& error) {
-    return said(out, exit_core_failed,
+    return said(out, exit_status::core_failed,
                 "tavolin-core failed inside (" + error.message() + ").\n" + std::string(report_it));
   }
   const auto& exported = files.exported;
@@ -106,12 +102,12 @@ int export_into_downloads(DoubleClickDesktop& desktop, std::ostream& out,
   const auto downloads = desktop.downloads_folder();
   if (!downloads) {
     return said(
-        out, exit_not_saved,
+        out, exit_status::not_written,
         "Windows names no Downloads folder for you, so nothing was saved.\n" + std::string(name_the_file));
   }
   std::error_code unknown;
   if (!std::filesystem::is_directory(utf8_path(*downloads), unknown)) {
-    return said(out, exit_not_saved,
+    return said(out, exit_status::not_written,
                 "Your Downloads folder " + *downloads + " does not exist, so nothing was saved.\n" +
                     std::string(name_the_file));
   }
@@ -131,7 +127,7 @@ int export_into_downloads(DoubleClickDesktop& desktop, std::ostream& out,
   if (!desktop.show_in_folder(export_path)) {
     out << "The folder could not be opened to show them; open your Downloads folder to find them.\n";
   }
-  return exit_saved;
+  return exit_status::success;
 }
 
 }  // namespace

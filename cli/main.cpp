@@ -1,6 +1,5 @@
 // tavolin-core: the core library's face for scripts and for checking, through the library's client like every
-// other caller. Exit codes: 0 success, 1 the output could not be written, 2 bad usage, 3 no Arc data, 4 not
-// readable, 5 unknown form, 6 the core failed.
+// other caller. Its exit statuses are in exit_status.h.
 
 #include <charconv>
 #include <cstdint>
@@ -13,6 +12,7 @@
 
 #include "cli/command_line.h"
 #include "cli/console_stream.h"
+#include "cli/exit_status.h"
 #include "cli/file_descriptor.h"
 #include "cli/input_file.h"
 #include "cli/output.h"
@@ -36,9 +36,7 @@ using tavolin_client::ArcSidebarError;
 using tavolin_client::ArcSidebarExport;
 using tavolin_client::CoreInternalError;
 
-constexpr int exit_write_failed = 1;
-constexpr int exit_usage = 2;
-constexpr int exit_core_failed = 6;
+namespace exit_status = tavolin_cli::exit_status;
 
 constexpr std::string_view usage_text =
     "usage: tavolin-core read-arc-folder FOLDER [--format tavolin|bookmarks] [-o FILE]\n"
@@ -51,7 +49,7 @@ constexpr std::string_view usage_text =
 
 int usage() {
   std::cerr << usage_text;
-  return exit_usage;
+  return exit_status::usage;
 }
 
 // What read-arc-folder and export write: the export file itself, or the bookmarks file made from it.
@@ -99,7 +97,7 @@ std::optional<int> refuse_quoted_names(const Operands& parsed) {
     if (!*name) continue;
     if (const auto message = tavolin_cli::quote_in_name(**name)) {
       std::cerr << "tavolin-core: " << *message << "\n";
-      return exit_usage;
+      return exit_status::usage;
     }
   }
   return std::nullopt;
@@ -110,25 +108,25 @@ int report(const ArcSidebarError& error) {
   switch (error.kind()) {
     case ArcSidebarError::Case::NoArcData:
       std::cerr << "NoArcData\n";
-      return 3;
+      return exit_status::no_arc_data;
     case ArcSidebarError::Case::NotReadable:
       std::cerr << "NotReadable: " << error.text() << "\n";
-      return 4;
+      return exit_status::not_readable;
     case ArcSidebarError::Case::UnknownForm:
       std::cerr << "UnknownForm: " << error.text() << "\n";
-      return 5;
+      return exit_status::unknown_form;
   }
-  return exit_core_failed;
+  return exit_status::core_failed;
 }
 
 int report(const tavolin_client::ExportFileError& error) {
   std::cerr << "UnknownForm: " << error.detail() << "\n";
-  return 5;
+  return exit_status::unknown_form;
 }
 
 int report(const CoreInternalError& error) {
   std::cerr << "CoreInternalError: " << error.message() << "\n";
-  return exit_core_failed;
+  return exit_status::core_failed;
 }
 
 // Reads the folder, handing the export to `use`, or reports why there is none.
@@ -147,7 +145,7 @@ int with_export(const std::string& folder, Use&& use) {
 
 int write_failed(const std::string& where, const std::string& why) {
   std::cerr << "tavolin-core: cannot write " << where << ": " << why << "\n";
-  return exit_write_failed;
+  return exit_status::not_written;
 }
 
 // Nothing a command writes may replace what it reads, whatever the spellings of the two (links, "..", case,
@@ -200,7 +198,7 @@ int read_arc_folder_command(std::span<const std::string> args) {
         return write_failed(parsed->output.value_or("standard output"), *failed);
       }
       std::cerr << tavolin_cli::counts_line(exported) << "\n";
-      return 0;
+      return exit_status::success;
     });
   });
 }
@@ -228,7 +226,7 @@ int export_command(std::span<const std::string> args) {
       std::cout << tavolin_client::summarySentence(exported.spaces, tavolin_client::tabsShown(exported),
                                                    exported.folders)
                 << "\n";
-      return 0;
+      return exit_status::success;
     });
   });
 }
@@ -243,20 +241,20 @@ int bookmarks_command(std::span<const std::string> args) {
   auto read = tavolin_cli::read_input_file(*parsed->folder);
   if (const auto* unreadable = std::get_if<tavolin_cli::Unreadable>(&read)) {
     std::cerr << "NotReadable: " << unreadable->reason << "\n";
-    return 4;
+    return exit_status::not_readable;
   }
   return in_format(Format::bookmarks, std::get<std::string>(read), [&](std::string_view bytes) {
     if (const auto failed = write_output(parsed->output, bytes)) {
       return write_failed(parsed->output.value_or("standard output"), *failed);
     }
-    return 0;
+    return exit_status::success;
   });
 }
 
 // A text argument the core would be handed that is not UTF-8: refused as bad usage.
 int not_utf8(std::string_view what) {
   std::cerr << "tavolin-core: " << what << " is not UTF-8\n";
-  return exit_usage;
+  return exit_status::usage;
 }
 
 int resolve_address_command(std::span<const std::string> args) {
@@ -268,7 +266,7 @@ int resolve_address_command(std::span<const std::string> args) {
   } else {
     std::cout << "notAnAddress\n";
   }
-  return 0;
+  return exit_status::success;
 }
 
 int select_tabs_to_rest_command(std::span<const std::string> args) {
@@ -281,17 +279,17 @@ int select_tabs_to_rest_command(std::span<const std::string> args) {
   auto tabs = tavolin_cli::read_tab_lines(std::cin);
   if (const auto* malformed = std::get_if<tavolin_cli::MalformedLine>(&tabs)) {
     std::cerr << "tavolin-core: line " << malformed->number << ": " << malformed->why << "\n";
-    return exit_usage;
+    return exit_status::usage;
   }
   for (const std::uint64_t id : tavolin_client::selectTabsToRest(std::get<0>(tabs), budget))
     std::cout << id << "\n";
-  return 0;
+  return exit_status::success;
 }
 
 int constant_command(std::string_view value, std::span<const std::string> args) {
   if (!args.empty()) return usage();
   std::cout << value << "\n";
-  return 0;
+  return exit_status::success;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "cli/temporary_file_guard.h"
-#include "core/library/read_arc_folder.h"
+#include "tests/cli/one_tab_arc_folder.h"
 #include "tests/library/child_process.h"
 #include "tests/library/temporary_folder.h"
 
@@ -34,9 +34,6 @@ using tavolin_test::TemporaryFolder;
 
 constexpr std::string_view tool = TAVOLIN_CORE_EXE;
 constexpr std::string_view stopper = TAVOLIN_STOP_INSIDE_SAVE;
-constexpr std::string_view sidebar =
-    R"({"version": 1, "sidebar": {"containers": [{"spaces": [{"title": "S", "containerIDs": ["pinned", "p"]}],
-  "items": [{"id": "p", "childrenIds": ["t"]}, {"id": "t", "data": {"tab": {"savedURL": "https://a.example/"}}}]}]}})";
 
 std::set<std::string> entries(const std::string& folder) {
   std::set<std::string> names;
@@ -106,20 +103,7 @@ int wait_for(pid_t child, int options) {
   return status;
 }
 
-class InterruptedSave : public testing::Test {
- protected:
-  void SetUp() override {
-    temporary_.folder("arc");
-    temporary_.write("arc/StorableSidebar.json", sidebar);
-    temporary_.folder("out");
-    auto result = tavolin_core::import::read_arc_folder(temporary_ / "arc");
-    ASSERT_TRUE(result);
-    export_ = std::move(result).value().file;
-  }
-
-  TemporaryFolder temporary_;
-  std::string export_;
-};
+using InterruptedSave = tavolin_test::OneTabArcFolder;
 
 TEST_F(InterruptedSave, LeavesTheTargetAsItWasAndNothingElse) {
   const bool unnamed_here = has_unnamed_files(temporary_ / "out");

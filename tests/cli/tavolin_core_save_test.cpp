@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/library/read_arc_folder.h"
+#include "tests/cli/one_tab_arc_folder.h"
 #include "tests/library/temporary_folder.h"
 
 namespace {
@@ -27,9 +27,6 @@ using tavolin_test::file_bytes;
 using tavolin_test::TemporaryFolder;
 
 constexpr std::string_view tool = TAVOLIN_CORE_EXE;
-constexpr std::string_view sidebar =
-    R"({"version": 1, "sidebar": {"containers": [{"spaces": [{"title": "S", "containerIDs": ["pinned", "p"]}],
-  "items": [{"id": "p", "childrenIds": ["t"]}, {"id": "t", "data": {"tab": {"savedURL": "https://a.example/"}}}]}]}})";
 
 std::string shell_quoted(std::string_view text) {
   std::string out = "'";
@@ -74,23 +71,7 @@ std::set<std::string> entries(const std::string& folder) {
   return names;
 }
 
-class SavedExport : public testing::Test {
- public:
-  std::string out(std::string_view name) const { return temporary_ / ("out/" + std::string(name)); }
-
- protected:
-  void SetUp() override {
-    temporary_.folder("arc");
-    temporary_.write("arc/StorableSidebar.json", sidebar);
-    temporary_.folder("out");
-    auto result = tavolin_core::import::read_arc_folder(temporary_ / "arc");
-    ASSERT_TRUE(result);
-    export_ = std::move(result).value().file;
-  }
-
-  TemporaryFolder temporary_;
-  std::string export_;
-};
+using SavedExport = tavolin_test::OneTabArcFolder;
 
 TEST_F(SavedExport, ANewFileGetsTheModeTheUmaskAllows) {
   const struct {
