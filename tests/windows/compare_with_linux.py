@@ -17,10 +17,11 @@ import subprocess
 import sys
 import tempfile
 
+from checks import check, finish
+
 linux_tool, windows_exe = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 source = pathlib.Path(sys.argv[3]).resolve()
 wine_run = source / "scripts" / "wine-run.sh"
-failures = []
 
 
 def run(program, args, stdin=b"", cwd=None):
@@ -30,15 +31,6 @@ def run(program, args, stdin=b"", cwd=None):
     # Standard error stays in text mode, as a console expects: its lines end in "\r\n" on Windows.
     stderr = done.stderr.replace(b"\r\n", b"\n") if program == "windows" else done.stderr
     return done.returncode, done.stdout, stderr
-
-
-def check(name, condition, detail=""):
-    print(("ok   " if condition else "FAIL ") + name, flush=True)
-    if not condition:
-        failures.append(name)
-        if detail:
-            print("     " + detail.replace("\n", "\n     "), flush=True)
-
 
 def same(name, args, stdin=b"", outputs=()):
     """Runs both programs; `outputs` are files each writes, compared after the run and removed."""
@@ -224,5 +216,4 @@ with tempfile.TemporaryDirectory(prefix="tavolin-windows-") as scratch:
     leftovers = [p.name for p in scratch.iterdir() if p.name.startswith(("existing.json.", ".tavolin-"))]
     check("a refused or finished save leaves no temporary file", leftovers == [], repr(leftovers))
 
-print(f"{len(failures)} failed" if failures else "all the same")
-sys.exit(1 if failures else 0)
+finish("all the same")

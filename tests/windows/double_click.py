@@ -18,6 +18,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
+
+from checks import check, finish
 import time
 
 linux_tool, windows_exe = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
@@ -25,19 +27,10 @@ source = pathlib.Path(sys.argv[3]).resolve()
 wine_run = source / "scripts" / "wine-run.sh"
 new_console = os.path.join(os.path.dirname(windows_exe), "new_console.exe")
 fixture = source / "tests/fixtures/real/arc-multi-profile"
-failures = []
 
 
 def windows_path(path):
     return "Z:" + str(path).replace("/", "\\")
-
-
-def check(name, condition, detail=""):
-    print(("ok   " if condition else "FAIL ") + name, flush=True)
-    if not condition:
-        failures.append(name)
-        if detail:
-            print("     " + detail.replace("\n", "\n     "), flush=True)
 
 
 def double_clicked():
@@ -119,5 +112,4 @@ with tempfile.TemporaryDirectory(prefix="tavolin-downloads-") as scratch:
         if kept.is_symlink() or kept.exists():
             kept.rename(downloads)
 
-print(f"{len(failures)} failed" if failures else "all as a double-click should be")
-sys.exit(1 if failures else 0)
+finish("all as a double-click should be")
