@@ -32,6 +32,11 @@ def run(program, args, stdin=b"", cwd=None):
     stderr = done.stderr.replace(b"\r\n", b"\n") if program == "windows" else done.stderr
     return done.returncode, done.stdout, stderr
 
+def windows_form_of(path):
+    """The path as Windows names it under Wine, on drive Z:."""
+    return "Z:" + str(path).replace("/", "\\")
+
+
 def same(name, args, stdin=b"", outputs=()):
     """Runs both programs; `outputs` are files each writes, compared after the run and removed."""
     results = {}
@@ -170,7 +175,7 @@ with tempfile.TemporaryDirectory(prefix="tavolin-windows-") as scratch:
     exported = scratch / "own" / "export.json"
     exported.write_bytes(run("linux", ["read-arc-folder", own])[1])
     export_bytes = exported.read_bytes()
-    windows_own = "Z:" + str(own).replace("/", "\\")
+    windows_own = windows_form_of(own)
     for name, args, target in [
         ("the same path", ["read-arc-folder", own, "-o"], str(own / "StorableSidebar.json")),
         ("another case", ["export", own, "-o"], str(own / "storablesidebar.JSON")),
@@ -189,6 +194,17 @@ with tempfile.TemporaryDirectory(prefix="tavolin-windows-") as scratch:
               and (own / "StorableSidebar.json").read_bytes() == sidebar_bytes
               and exported.read_bytes() == export_bytes
               and sorted(p.name for p in own.iterdir()) == ["StorableSidebar.json"], repr((status, err)))
+
+    # Through cmd, as a user appends: a handle Wine makes of a Linux descriptor tells nothing of its file.
+    appended_err = scratch / "own" / "appended.err"
+    in_cmd = (f"{windows_form_of(windows_exe)} read-arc-folder {windows_own} "
+              f">> {windows_own}\\StorableSidebar.json 2> {windows_form_of(appended_err)}")
+    done = subprocess.run([str(wine_run), "cmd", "/c", in_cmd], capture_output=True, timeout=120)
+    check("refused to write over its input: standard output appended to the sidebar",
+          done.returncode == 1 and appended_err.read_bytes().replace(b"\r\n", b"\n") == b"tavolin-core: cannot "
+          b"write standard output: that is Arc's sidebar file, which is never written over\n"
+          and (own / "StorableSidebar.json").read_bytes() == sidebar_bytes,
+          repr((done.returncode, appended_err.read_bytes() if appended_err.exists() else None)))
 
     # Paths as Windows writes them.
     status, out, _ = run("windows", ["read-arc-folder", "\\\\?\\" + windows_own])
