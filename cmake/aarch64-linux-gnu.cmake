@@ -4,8 +4,14 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
 set(tavolin_aarch64 aarch64-linux-gnu)
-set(CMAKE_C_COMPILER ${tavolin_aarch64}-gcc)
-set(CMAKE_CXX_COMPILER ${tavolin_aarch64}-g++)
+# The cross compiler unless another is chosen: clang (the fuzz build) targets the same triple, with the cross
+# compiler's C++ library.
+if(NOT CMAKE_CXX_COMPILER)
+  set(CMAKE_C_COMPILER ${tavolin_aarch64}-gcc)
+  set(CMAKE_CXX_COMPILER ${tavolin_aarch64}-g++)
+endif()
+set(CMAKE_C_COMPILER_TARGET ${tavolin_aarch64})
+set(CMAKE_CXX_COMPILER_TARGET ${tavolin_aarch64})
 # Multiarch: the arm64 libraries and their CMake files live under /usr/lib/aarch64-linux-gnu, beside the host's.
 set(CMAKE_LIBRARY_ARCHITECTURE ${tavolin_aarch64})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
