@@ -8,18 +8,20 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 # Programs that start the ARM tool themselves (the command-line tests, through posix_spawn) need the kernel to
-# hand ARM programs to qemu-aarch64 (binfmt_misc). The registration is the kernel's, shared by every chroot and
-# container on it: made where it is missing, never undone. Where it cannot be made, configuring the arm64 build
-# finds the kernel does not run ARM programs and names those tests skipped with the reason; everything else
-# runs through the emulator explicitly.
+# hand ARM programs to qemu-aarch64 (binfmt_misc). The registration is the kernel's, shared by every chroot on
+# it, and lasts while a binfmt_misc file system stays mounted: made where it is missing, and left in place.
+# Where it cannot be made, configuring the arm64 build finds that the kernel does not run ARM programs and
+# names those tests skipped with the reason; everything else runs through the emulator explicitly.
+kernel_runs_arm() {
+  /lib/ld-linux-aarch64.so.1 --version >/dev/null 2>&1  # the arm64 loader, run as a program
+}
 register_qemu_aarch64() {
   local dir=/proc/sys/fs/binfmt_misc conf=/usr/lib/binfmt.d/qemu-aarch64.conf
-  [ -e "$dir/qemu-aarch64" ] && return 0
+  kernel_runs_arm && return 0
   [ -e "$dir/register" ] || mount -t binfmt_misc binfmt_misc "$dir" 2>/dev/null || return 1
-  [ -e "$dir/qemu-aarch64" ] && return 0
-  [ -r "$conf" ] || return 1
-  # Another run may register it at the same moment; either way it is there after.
-  grep -v '^#' "$conf" >"$dir/register" 2>/dev/null || [ -e "$dir/qemu-aarch64" ]
+  # Another run may register it at the same moment: the check after says whether it took.
+  [ -e "$dir/qemu-aarch64" ] || { [ -r "$conf" ] && grep -v '^#' "$conf" >"$dir/register"; } 2>/dev/null
+  kernel_runs_arm
 }
 register_qemu_aarch64 ||
   echo "the kernel cannot be made to run ARM programs (binfmt_misc): the tests that start the tool are skipped"
