@@ -14,7 +14,6 @@ set(CMAKE_C_COMPILER_TARGET ${tavolin_aarch64})
 set(CMAKE_CXX_COMPILER_TARGET ${tavolin_aarch64})
 # Multiarch: the arm64 libraries and their CMake files live under /usr/lib/aarch64-linux-gnu, beside the host's.
 set(CMAKE_LIBRARY_ARCHITECTURE ${tavolin_aarch64})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 
 # ctest and test discovery run the programs under qemu-aarch64, with the multiarch loader and C library
 # (/lib/ld-linux-aarch64.so.1). Not with -L /usr/aarch64-linux-gnu: the cross toolchain's loader found there
