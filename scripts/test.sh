@@ -2,8 +2,8 @@
 # Builds everything and runs every test: the optimised build; the exporter in the portable form other platforms
 # build (no journal, no D-Bus, no desktop entries); the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer; the concurrency tests under ThreadSanitizer; the core and the command-line tool
-# built for Windows and tested under Wine; the fuzz targets over their corpus and the inputs that once showed a
-# fault.
+# built for Windows and tested under Wine; the same for 64-bit ARM under qemu-aarch64; the fuzz targets over
+# their corpus and the inputs that once showed a fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -18,6 +18,9 @@ done
 
 echo "== windows"
 scripts/test-windows.sh
+
+echo "== arm64"
+scripts/test-arm64.sh
 
 echo "== fuzz corpus"
 cmake --preset fuzz >/dev/null

@@ -2,13 +2,13 @@
 // so the rest of the program stays on the x86-64 baseline and runs where AVX2 is missing; the set is chosen
 // only where the processor has it.
 //
-// The UTF-8 check classifies each byte with the one, two and three bytes before it through three 16-entry
-// tables (Keiser and Lemire, "Validating UTF-8 in less than one instruction per byte"): a block passes when
-// no byte breaks the well-formed table. At the first block that fails, or at the last bytes that fill no
-// block, the sequence-at-a-time check takes over from the last sequence start before it, so the offset
-// reported is the one that check gives.
+// The UTF-8 check is scan_utf8.h's table one, thirty-two bytes at a time: each byte is classed with the one,
+// two and three bytes before it, and a block passes when no byte breaks the well-formed table. At the first
+// block that fails, or at the last bytes that fill no block, the sequence-at-a-time check takes over from the
+// last sequence start before it, so the offset reported is the one that check gives.
 
 #include "core/json/scan.h"
+#include "core/json/scan_utf8.h"
 
 #if defined(__x86_64__)
 
@@ -67,23 +67,9 @@ TAVOLIN_AVX2 std::size_t sequence_check_from(std::string_view text, std::size_t 
   return tavolin::first_ill_formed_utf8<avx2_non_ascii>(text, at);
 }
 
-// Error classes of a byte pair: bit set in all three lookups means the pair cannot occur in well-formed text.
-constexpr char too_short = 1 << 0;       // a lead byte followed by ASCII or by another lead byte
-constexpr char too_long = 1 << 1;        // ASCII followed by a continuation byte
-constexpr char overlong_3 = 1 << 2;      // E0 followed by 80..9F
-constexpr char too_large = 1 << 3;       // F4 followed by 90..BF, or F5..FF followed by 90..BF
-constexpr char surrogate = 1 << 4;       // ED followed by A0..BF
-constexpr char overlong_2 = 1 << 5;      // C0 or C1 followed by a continuation byte
-constexpr char too_large_1000 = 1 << 6;  // F5..FF followed by 80..8F
-constexpr char overlong_4 = 1 << 6;      // F0 followed by 80..8F
-constexpr char two_continuations = static_cast<char>(1 << 7);  // a continuation byte after another
-constexpr char carry =
-    too_short | too_long | two_continuations;  // classes the first byte's low bits decide nothing for
-
-TAVOLIN_AVX2 __m256i table(char b0, char b1, char b2, char b3, char b4, char b5, char b6, char b7, char b8,
-                           char b9, char b10, char b11, char b12, char b13, char b14, char b15) {
-  return _mm256_setr_epi8(b0, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15,  //
-                          b0, b1, b2, b3, b4, b5, b6, b7, b8, b9, b10, b11, b12, b13, b14, b15);
+// One of the check's tables (scan_utf8.h) in both 16-byte halves, as the lane-wise shuffle looks it up.
+TAVOLIN_AVX2 __m256i table(const utf8_table::Table& entries) {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(entries.data())));
 }
 
 TAVOLIN_AVX2 __m256i high_nibbles(__m256i bytes) {
@@ -96,51 +82,20 @@ TAVOLIN_AVX2 __m256i previous(__m256i input, __m256i before) {
   return _mm256_alignr_epi8(input, _mm256_permute2x128_si256(before, input, 0x21), 16 - n);
 }
 
-TAVOLIN_AVX2 __m256i pair_errors(__m256i input, __m256i previous1) {
-  const __m256i by_first_high = _mm256_shuffle_epi8(
-      table(too_long, too_long, too_long, too_long, too_long, too_long, too_long, too_long,  // 0_______
-            two_continuations, two_continuations, two_continuations, two_continuations,      // 10______
-            too_short | overlong_2,                                                          // 1100____
-            too_short,                                                                       // 1101____
-            too_short | overlong_3 | surrogate,                                              // 1110____
-            too_short | too_large | too_large_1000 | overlong_4),                            // 1111____
-      high_nibbles(previous1));
-  const __m256i by_first_low =
-      _mm256_shuffle_epi8(table(carry | overlong_3 | overlong_2 | overlong_4,    // ____0000
-                                carry | overlong_2,                              // ____0001
-                                carry, carry,                                    // ____001_
-                                carry | too_large,                               // ____0100
-                                carry | too_large | too_large_1000,              // ____0101
-                                carry | too_large | too_large_1000,              // ____0110
-                                carry | too_large | too_large_1000,              // ____0111
-                                carry | too_large | too_large_1000,              // ____1000
-                                carry | too_large | too_large_1000,              // ____1001
-                                carry | too_large | too_large_1000,              // ____1010
-                                carry | too_large | too_large_1000,              // ____1011
-                                carry | too_large | too_large_1000,              // ____1100
-                                carry | too_large | too_large_1000 | surrogate,  // ____1101
-                                carry | too_large | too_large_1000,              // ____1110
-                                carry | too_large | too_large_1000),             // ____1111
-                          _mm256_and_si256(previous1, _mm256_set1_epi8(0x0F)));
-  const __m256i by_second_high = _mm256_shuffle_epi8(
-      table(too_short, too_short, too_short, too_short, too_short, too_short, too_short,
-            too_short,                                                                             // 0_______
-            too_long | overlong_2 | two_continuations | overlong_3 | too_large_1000 | overlong_4,  // 1000____
-            too_long | overlong_2 | two_continuations | overlong_3 | too_large,                    // 1001____
-            too_long | overlong_2 | two_continuations | surrogate | too_large,                     // 1010____
-            too_long | overlong_2 | two_continuations | surrogate | too_large,                     // 1011____
-            too_short, too_short, too_short, too_short),                                           // 11______
-      high_nibbles(input));
-  return _mm256_and_si256(_mm256_and_si256(by_first_high, by_first_low), by_second_high);
-}
-
 // Nonzero where the block breaks the well-formed table, given the block before it.
 TAVOLIN_AVX2 __m256i block_errors(__m256i input, __m256i before) {
-  const __m256i pairs = pair_errors(input, previous<1>(input, before));
+  const __m256i previous1 = previous<1>(input, before);
+  const __m256i pairs = _mm256_and_si256(
+      _mm256_and_si256(_mm256_shuffle_epi8(table(utf8_table::by_first_high), high_nibbles(previous1)),
+                       _mm256_shuffle_epi8(table(utf8_table::by_first_low),
+                                           _mm256_and_si256(previous1, _mm256_set1_epi8(0x0F)))),
+      _mm256_shuffle_epi8(table(utf8_table::by_second_high), high_nibbles(input)));
   // Where two or three bytes back a three- or four-byte sequence began, this byte must continue it: exactly
   // the bytes whose pair is two continuations.
-  const __m256i third = _mm256_subs_epu8(previous<2>(input, before), _mm256_set1_epi8(0xE0 - 0x80));
-  const __m256i fourth = _mm256_subs_epu8(previous<3>(input, before), _mm256_set1_epi8(0xF0 - 0x80));
+  const __m256i third =
+      _mm256_subs_epu8(previous<2>(input, before), _mm256_set1_epi8(char(utf8_table::third_byte_floor)));
+  const __m256i fourth =
+      _mm256_subs_epu8(previous<3>(input, before), _mm256_set1_epi8(char(utf8_table::fourth_byte_floor)));
   const __m256i must_continue =
       _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(char(0x80)));
   return _mm256_xor_si256(must_continue, pairs);
@@ -148,10 +103,9 @@ TAVOLIN_AVX2 __m256i block_errors(__m256i input, __m256i before) {
 
 // Nonzero where the block's last bytes begin a sequence the block does not finish.
 TAVOLIN_AVX2 __m256i unfinished(__m256i input) {
-  const __m256i last_allowed = _mm256_setr_epi8(
-      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
-      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, char(0xF0 - 1), char(0xE0 - 1), char(0xC0 - 1));
-  return _mm256_subs_epu8(input, last_allowed);
+  const __m128i last_allowed =
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(utf8_table::last_allowed.data()));
+  return _mm256_subs_epu8(input, _mm256_inserti128_si256(_mm256_set1_epi8(-1), last_allowed, 1));
 }
 
 TAVOLIN_AVX2 std::size_t avx2_invalid_utf8(std::string_view text) {

@@ -1,10 +1,11 @@
 // The NEON loops, sixteen bytes at a time: every AArch64 processor runs them, so on AArch64 this set is the
-// one chosen. The run loops are scan.h's baseline ones over the NEON masks. The UTF-8 check is the table one
-// of scan_avx2.cpp on sixteen-byte blocks, with NEON's table lookup: at the first block that fails, or at the
-// last bytes that fill no block, the sequence-at-a-time check takes over from the last sequence start before
-// it, so the offset reported is the one that check gives.
+// one chosen. The run loops are scan.h's baseline ones over the NEON masks. The UTF-8 check is scan_utf8.h's
+// table one, as in the AVX2 set, on sixteen-byte blocks with NEON's table lookup: at the first block that
+// fails, or at the last bytes that fill no block, the sequence-at-a-time check takes over from the last
+// sequence start before it, so the offset reported is the one that check gives.
 
 #include "core/json/scan.h"
+#include "core/json/scan_utf8.h"
 
 #if defined(__aarch64__)
 
@@ -14,97 +15,29 @@ namespace tavolin_import::json::detail {
 
 namespace {
 
-// Error classes of a byte pair: bit set in all three lookups means the pair cannot occur in well-formed text.
-constexpr std::uint8_t too_short = 1 << 0;          // a lead byte followed by ASCII or by another lead byte
-constexpr std::uint8_t too_long = 1 << 1;           // ASCII followed by a continuation byte
-constexpr std::uint8_t overlong_3 = 1 << 2;         // E0 followed by 80..9F
-constexpr std::uint8_t too_large = 1 << 3;          // F4 followed by 90..BF, or F5..FF followed by 90..BF
-constexpr std::uint8_t surrogate = 1 << 4;          // ED followed by A0..BF
-constexpr std::uint8_t overlong_2 = 1 << 5;         // C0 or C1 followed by a continuation byte
-constexpr std::uint8_t too_large_1000 = 1 << 6;     // F5..FF followed by 80..8F
-constexpr std::uint8_t overlong_4 = 1 << 6;         // F0 followed by 80..8F
-constexpr std::uint8_t two_continuations = 1 << 7;  // a continuation byte after another
-constexpr std::uint8_t carry = too_short | too_long | two_continuations;
-
-constexpr std::uint8_t by_first_high_table[16] = {
-    too_long,
-    too_long,
-    too_long,
-    too_long,
-    too_long,
-    too_long,
-    too_long,
-    too_long,  // 0_______
-    two_continuations,
-    two_continuations,
-    two_continuations,
-    two_continuations,                                    // 10______
-    too_short | overlong_2,                               // 1100____
-    too_short,                                            // 1101____
-    too_short | overlong_3 | surrogate,                   // 1110____
-    too_short | too_large | too_large_1000 | overlong_4,  // 1111____
-};
-
-constexpr std::uint8_t by_first_low_table[16] = {
-    carry | overlong_3 | overlong_2 | overlong_4,    // ____0000
-    carry | overlong_2,                              // ____0001
-    carry,                                           // ____0010
-    carry,                                           // ____0011
-    carry | too_large,                               // ____0100
-    carry | too_large | too_large_1000,              // ____0101
-    carry | too_large | too_large_1000,              // ____0110
-    carry | too_large | too_large_1000,              // ____0111
-    carry | too_large | too_large_1000,              // ____1000
-    carry | too_large | too_large_1000,              // ____1001
-    carry | too_large | too_large_1000,              // ____1010
-    carry | too_large | too_large_1000,              // ____1011
-    carry | too_large | too_large_1000,              // ____1100
-    carry | too_large | too_large_1000 | surrogate,  // ____1101
-    carry | too_large | too_large_1000,              // ____1110
-    carry | too_large | too_large_1000,              // ____1111
-};
-
-constexpr std::uint8_t by_second_high_table[16] = {
-    too_short,
-    too_short,
-    too_short,
-    too_short,
-    too_short,
-    too_short,
-    too_short,
-    too_short,                                                                             // 0_______
-    too_long | overlong_2 | two_continuations | overlong_3 | too_large_1000 | overlong_4,  // 1000____
-    too_long | overlong_2 | two_continuations | overlong_3 | too_large,                    // 1001____
-    too_long | overlong_2 | two_continuations | surrogate | too_large,                     // 1010____
-    too_long | overlong_2 | two_continuations | surrogate | too_large,                     // 1011____
-    too_short,
-    too_short,
-    too_short,
-    too_short,  // 11______
-};
-
-// The most a block's last three bytes may be without beginning a sequence the block does not finish.
-constexpr std::uint8_t last_allowed_table[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,     0xFF,     0xFF,
-                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF0 - 1, 0xE0 - 1, 0xC0 - 1};
+// One of the check's tables (scan_utf8.h), for NEON's table lookup.
+uint8x16_t table(const utf8_table::Table& entries) {
+  return vld1q_u8(entries.data());
+}
 
 // Nonzero where the block breaks the well-formed table, given the block before it.
 uint8x16_t block_errors(uint8x16_t input, uint8x16_t before) {
   const uint8x16_t previous1 = vextq_u8(before, input, 15);
   const uint8x16_t pairs =
-      vandq_u8(vandq_u8(vqtbl1q_u8(vld1q_u8(by_first_high_table), vshrq_n_u8(previous1, 4)),
-                        vqtbl1q_u8(vld1q_u8(by_first_low_table), vandq_u8(previous1, vdupq_n_u8(0x0F)))),
-               vqtbl1q_u8(vld1q_u8(by_second_high_table), vshrq_n_u8(input, 4)));
+      vandq_u8(vandq_u8(vqtbl1q_u8(table(utf8_table::by_first_high), vshrq_n_u8(previous1, 4)),
+                        vqtbl1q_u8(table(utf8_table::by_first_low), vandq_u8(previous1, vdupq_n_u8(0x0F)))),
+               vqtbl1q_u8(table(utf8_table::by_second_high), vshrq_n_u8(input, 4)));
   // Where two or three bytes back a three- or four-byte sequence began, this byte must continue it: exactly
   // the bytes whose pair is two continuations.
-  const uint8x16_t third = vqsubq_u8(vextq_u8(before, input, 14), vdupq_n_u8(0xE0 - 0x80));
-  const uint8x16_t fourth = vqsubq_u8(vextq_u8(before, input, 13), vdupq_n_u8(0xF0 - 0x80));
+  const uint8x16_t third = vqsubq_u8(vextq_u8(before, input, 14), vdupq_n_u8(utf8_table::third_byte_floor));
+  const uint8x16_t fourth = vqsubq_u8(vextq_u8(before, input, 13), vdupq_n_u8(utf8_table::fourth_byte_floor));
   const uint8x16_t must_continue = vandq_u8(vorrq_u8(third, fourth), vdupq_n_u8(0x80));
   return veorq_u8(must_continue, pairs);
 }
 
 std::size_t neon_invalid_utf8(std::string_view text) {
   const auto* const data = reinterpret_cast<const std::uint8_t*>(text.data());
-  const uint8x16_t last_allowed = vld1q_u8(last_allowed_table);
+  const uint8x16_t last_allowed = table(utf8_table::last_allowed);
   uint8x16_t before = vdupq_n_u8(0);
   uint8x16_t pending = vdupq_n_u8(0);
   std::size_t i = 0;

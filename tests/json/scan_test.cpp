@@ -13,6 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 #include "core/json/scan.h"
 #include "core/json/utf8.h"
 #include "tests/support/scan_entry_points.h"
@@ -432,6 +437,41 @@ TEST(Scan, TheSelectedSetIsOneOfTheAvailable) {
   EXPECT_TRUE(has_sse2);
 #endif
 }
+
+// The set this processor should run, asked of the processor itself rather than through the core's choice:
+// NEON on AArch64; on x86-64 AVX2 where the processor has it and the system saves its wide registers, else
+// SSE2.
+#if defined(__x86_64__)
+__attribute__((target("xsave"))) bool system_saves_wide_registers() {
+  // XCR0 bits 1 and 2: the system saves the SSE and the AVX state on a context switch.
+  return (_xgetbv(0) & 0x6) == 0x6;
+}
+#endif
+
+std::string widest_set_here() {
+#if defined(__aarch64__)
+  return "neon";
+#elif defined(__x86_64__)
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return "sse2";
+  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0 || !system_saves_wide_registers()) return "sse2";
+  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return "sse2";
+  return (ebx & bit_AVX2) != 0 ? "avx2" : "sse2";
+#else
+  return "scalar";
+#endif
+}
+
+class ChosenScanSet : public testing::TestWithParam<std::string> {};
+
+// Named for the set expected here, so the test list says which set this processor runs.
+TEST_P(ChosenScanSet, IsTheWidestThisProcessorRuns) {
+  EXPECT_EQ(selected_scans().name, GetParam());
+  EXPECT_EQ(available_scans().back().name, GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scan, ChosenScanSet, testing::Values(widest_set_here()),
+                         [](const testing::TestParamInfo<std::string>& row) { return row.param; });
 
 // Each byte value at each place of a block, among bytes of every class, and random blocks: every set
 // classifies as the scalar loop does; the block sits at the end of its heap block.
