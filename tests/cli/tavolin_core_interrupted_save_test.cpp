@@ -65,7 +65,7 @@ pid_t start_export(const TemporaryFolder& temporary, const std::string& target, 
     }
   }
   variables.push_back(asan_options);
-  variables.push_back("LD_PRELOAD=" + std::string(stopper));
+  variables.push_back(TAVOLIN_PRELOAD_VARIABLE + std::string(stopper));
   variables.push_back("TAVOLIN_TEST_STOP_AT=" + std::string(stop_at));
   variables.push_back(std::string("TAVOLIN_TEST_NO_UNNAMED_FILES=") + (unnamed_files ? "0" : "1"));
   std::vector<char*> environment;
