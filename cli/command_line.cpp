@@ -28,9 +28,10 @@ std::vector<std::string> command_line(int argc, char** argv) {
 
 std::optional<std::string> quote_in_name(std::string_view argument) {
 #ifdef _WIN32
-  const std::size_t quote = argument.find('"');
-  if (quote == std::string_view::npos) return std::nullopt;
-  const std::string_view meant = argument.substr(0, quote);
+  if (argument.find('"') == std::string_view::npos) return std::nullopt;
+  // What was meant ends where the quote came in; a quote the argument starts with opened it.
+  std::string_view meant = argument.starts_with('"') ? argument.substr(1) : argument;
+  meant = meant.substr(0, meant.find('"'));
   return std::string(argument) +
          " is not a name: no Windows name holds a quotation mark. In a Command Prompt a \\ just before a "
          "closing quote keeps the quote open; write \"" +

@@ -212,12 +212,12 @@ with tempfile.TemporaryDirectory(prefix="tavolin-windows-") as scratch:
     status, _, err = run("windows", ["read-arc-folder", str(scratch / "a<b|c")])
     check("a folder Windows cannot name has no Arc data, as on Linux", (status, err) == (3, b"NoArcData\n"),
           repr((status, err)))
-    swallowed = windows_own + '" -o Z:\\x.json'
-    status, out, err = run("windows", ["export", swallowed])
-    check("a quote cmd kept open is named as such",
-          status == 2 and out == b"" and err == b"tavolin-core: " + swallowed.encode() + b" is not a name: no "
-          b"Windows name holds a quotation mark. In a Command Prompt a \\ just before a closing quote keeps the "
-          b"quote open; write \"" + windows_own.encode() + b"\" without the last \\\n", repr((status, err)))
+    for swallowed in (windows_own + '" -o Z:\\x.json', '"' + windows_own + '"'):
+        status, out, err = run("windows", ["export", swallowed])
+        check(f"a quote cmd kept open is named as such: {swallowed}",
+              status == 2 and out == b"" and err == b"tavolin-core: " + swallowed.encode() + b" is not a name: no "
+              b"Windows name holds a quotation mark. In a Command Prompt a \\ just before a closing quote keeps "
+              b"the quote open; write \"" + windows_own.encode() + b"\" without the last \\\n", repr((status, err)))
 
     # Saving the Windows way: an existing file is replaced, a read-only one refused and kept.
     existing = scratch / "existing.json"
