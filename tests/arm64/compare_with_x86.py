@@ -20,11 +20,14 @@ import subprocess
 import sys
 import tempfile
 
+# The record of checks shared with the other comparisons, in tests/support.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+from checks import check, finish  # noqa: E402
+
 x86_tool, arm_tool = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 source = pathlib.Path(sys.argv[3]).resolve()
 generator = os.path.abspath(sys.argv[4])
 emulator = os.environ.get("QEMU_AARCH64", "qemu-aarch64")
-failures = []
 
 
 def run(program, args, stdin=b""):
@@ -32,14 +35,6 @@ def run(program, args, stdin=b""):
     done = subprocess.run(command + [a if isinstance(a, bytes) else str(a) for a in args], input=stdin,
                           capture_output=True, timeout=300)
     return done.returncode, done.stdout, done.stderr
-
-
-def check(name, condition, detail=""):
-    print(("ok   " if condition else "FAIL ") + name, flush=True)
-    if not condition:
-        failures.append(name)
-        if detail:
-            print("     " + detail.replace("\n", "\n     "), flush=True)
 
 
 def shown(result):
@@ -170,5 +165,4 @@ with tempfile.TemporaryDirectory(prefix="tavolin-arm64-") as scratch:
                   inputs > 0 and not differing,
                   "\n".join(f"{path.name} {command}:\n{detail}" for path, command, detail in differing[:5]))
 
-print(f"{len(failures)} failed" if failures else "all the same")
-sys.exit(1 if failures else 0)
+finish("all the same")

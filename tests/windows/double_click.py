@@ -19,7 +19,9 @@ import subprocess
 import sys
 import tempfile
 
-from checks import check, finish
+# The record of checks shared with the other comparisons, in tests/support.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "support"))
+from checks import check, finish  # noqa: E402
 import time
 
 linux_tool, windows_exe = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])

@@ -1,4 +1,4 @@
-"""The Windows scripts' record of checks: each printed as it is made, the failures kept for the exit status."""
+"""The comparison scripts' record of checks: each printed as it is made, the failures kept for the exit status."""
 
 import sys
 
