@@ -219,7 +219,7 @@ double peak_resident_mib() {
 
 int read_folder(const std::string& folder) {
   const auto start = std::chrono::steady_clock::now();
-  const auto result = tavolin_core::import::read_arc_folder(folder);
+  const auto result = tavolin::library::read_arc_folder(folder);
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
   std::string outcome = "refused";
   if (result) {
@@ -238,9 +238,9 @@ int resolve_long_text(std::size_t gib) {
   std::string text = "a.example/";
   text.resize((gib << 30) + 7, 'a');
   const auto start = std::chrono::steady_clock::now();
-  const auto resolved = tavolin_core::address::resolve_address(text);
+  const auto resolved = tavolin::address::resolve_address(text);
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-  const auto* load = std::get_if<tavolin_core::address::Load>(&resolved);
+  const auto* load = std::get_if<tavolin::address::Load>(&resolved);
   std::printf("resolve_address of %zu bytes: %s in %.0f ms\n", text.size(),
               load != nullptr ? ("load " + load->url.substr(0, 24) + "... (" +
                                  std::to_string(load->url.size()) + " bytes)")

@@ -137,7 +137,7 @@ void set_heap_counter(benchmark::State& state, std::int64_t peak, std::size_t in
 
 void bench_parse(benchmark::State& state, const Input& input) {
   for (auto _ : state) {
-    auto parsed = tavolin_import::arc::parse(input.bytes);
+    auto parsed = tavolin::import::arc::parse(input.bytes);
     if (!parsed) {
       state.SkipWithError(parsed.error().text.c_str());
       return;
@@ -146,7 +146,7 @@ void bench_parse(benchmark::State& state, const Input& input) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.bytes.size()));
   const auto peak =
-      heap::peak_during([&] { benchmark::DoNotOptimize(tavolin_import::arc::parse(input.bytes)); });
+      heap::peak_during([&] { benchmark::DoNotOptimize(tavolin::import::arc::parse(input.bytes)); });
   set_heap_counter(state, peak, input.bytes.size());
 }
 
@@ -173,12 +173,12 @@ std::vector<Refused> refused_documents(const std::string& sidebar) {
                                               sidebar_at, mirror_at)});
   refused.push_back({"late_syntax", with_fault(sidebar, "\"unacknowledgedItemDeletions\" : [", true,
                                                "\"unacknowledgedItemDeletions\" : [,")});
-  auto parsed = tavolin_import::arc::parse(sidebar);
+  auto parsed = tavolin::import::arc::parse(sidebar);
   if (!parsed) {
     std::fprintf(stderr, "bench-import: the sidebar is refused: %s\n", parsed.error().text.c_str());
     std::exit(1);
   }
-  const std::string file = tavolin_import::file::to_json(parsed.value().file);
+  const std::string file = tavolin::import::file::to_json(parsed.value().file);
   refused.push_back(
       {"late_shape", with_fault(file, "\"title\": \"", true, "\"title\": 5, \"t\": \""), true});
   return refused;
@@ -187,10 +187,10 @@ std::vector<Refused> refused_documents(const std::string& sidebar) {
 void bench_refused(benchmark::State& state, const Refused& document) {
   const auto refusal = [&] {
     if (document.export_file) {
-      auto read = tavolin_import::file::read_export(document.bytes);
+      auto read = tavolin::import::file::read_export(document.bytes);
       return read ? std::string() : std::move(read).error().text;
     }
-    auto parsed = tavolin_import::arc::parse(document.bytes);
+    auto parsed = tavolin::import::arc::parse(document.bytes);
     return parsed ? std::string() : std::move(parsed).error().text;
   };
   std::string text;
@@ -209,7 +209,7 @@ void bench_refused(benchmark::State& state, const Refused& document) {
 }
 
 void bench_to_json(benchmark::State& state, const Input& input) {
-  auto parsed = tavolin_import::arc::parse(input.bytes);
+  auto parsed = tavolin::import::arc::parse(input.bytes);
   if (!parsed) {
     state.SkipWithError(parsed.error().text.c_str());
     return;
@@ -217,13 +217,13 @@ void bench_to_json(benchmark::State& state, const Input& input) {
   const auto& file = parsed.value().file;
   std::size_t written = 0;
   for (auto _ : state) {
-    auto bytes = tavolin_import::file::to_json(file);
+    auto bytes = tavolin::import::file::to_json(file);
     written = bytes.size();
     benchmark::DoNotOptimize(bytes.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(written));
   state.SetLabel("export of " + std::to_string(written) + " bytes");
-  const auto peak = heap::peak_during([&] { benchmark::DoNotOptimize(tavolin_import::file::to_json(file)); });
+  const auto peak = heap::peak_during([&] { benchmark::DoNotOptimize(tavolin::import::file::to_json(file)); });
   set_heap_counter(state, peak, input.bytes.size());
 }
 
@@ -248,7 +248,7 @@ void bench_simdjson(benchmark::State& state, const Input& input) {
 
 void bench_read_arc_folder(benchmark::State& state, const Input& input) {
   for (auto _ : state) {
-    auto result = tavolin_core::import::read_arc_folder(input.folder.string());
+    auto result = tavolin::library::read_arc_folder(input.folder.string());
     if (!result) {
       state.SkipWithError("read_arc_folder failed");
       return;
@@ -257,7 +257,7 @@ void bench_read_arc_folder(benchmark::State& state, const Input& input) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(input.bytes.size()));
   const auto peak = heap::peak_during(
-      [&] { benchmark::DoNotOptimize(tavolin_core::import::read_arc_folder(input.folder.string())); });
+      [&] { benchmark::DoNotOptimize(tavolin::library::read_arc_folder(input.folder.string())); });
   set_heap_counter(state, peak, input.bytes.size());
 }
 

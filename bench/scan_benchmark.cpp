@@ -20,8 +20,8 @@
 
 namespace {
 
-using tavolin_import::json::available_scans;
-using tavolin_import::json::ScanSet;
+using tavolin::json::available_scans;
+using tavolin::json::ScanSet;
 using RunLoop = const char* (*)(const char*, const char*);
 
 constexpr std::size_t run_lengths[] = {100, 1000, 64 * 1024};

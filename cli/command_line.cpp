@@ -10,7 +10,7 @@
 #include "core/support/wide_text.h"
 #endif
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 std::vector<std::string> command_line(int argc, char** argv) {
 #ifdef _WIN32
@@ -42,4 +42,4 @@ std::optional<std::string> quote_in_name(std::string_view argument) {
 #endif
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 std::vector<std::string> command_line(int argc, char** argv);
 
@@ -17,4 +17,4 @@ std::vector<std::string> command_line(int argc, char** argv);
 // names may hold '"'.
 std::optional<std::string> quote_in_name(std::string_view argument);
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -10,7 +10,7 @@
 #include <utility>
 #endif
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 #ifdef _WIN32
 
@@ -115,4 +115,4 @@ ConsoleTextBuffer* standard_output_console() {
 
 #endif
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

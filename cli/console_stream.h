@@ -7,7 +7,7 @@
 
 #include "cli/console_text.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 // On Windows, std::cout and std::cerr, each where it is a console, show their text through WriteConsoleW from
 // now on, and write_standard_output with them; nothing elsewhere. Called once, first thing in main. Until the
@@ -22,4 +22,4 @@ ConsoleTextBuffer* standard_output_console();
 std::unique_ptr<ConsoleWriter> console_writer(void* handle);
 #endif
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

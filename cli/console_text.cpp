@@ -5,7 +5,7 @@
 
 #include "core/support/utf8.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 namespace {
 
@@ -115,4 +115,4 @@ std::streamsize ConsoleTextBuffer::xsputn(const char* bytes, std::streamsize cou
   return write_text({bytes, static_cast<std::size_t>(count)}) ? 0 : count;
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

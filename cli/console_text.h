@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 // Where the decoded text goes: a console, or a test's record of what one would show.
 class ConsoleWriter {
@@ -41,4 +41,4 @@ class ConsoleTextBuffer : public std::streambuf {
   std::string cut_;  // the start of a sequence whose end has not been written yet, at most 3 bytes
 };
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

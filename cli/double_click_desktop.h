@@ -6,13 +6,13 @@
 #include <optional>
 #include <string>
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 class DoubleClickDesktop {
  public:
   virtual ~DoubleClickDesktop() = default;
 
-  // Arc's data folder for this user, UTF-8, as tavolin_client::usualArcFolder gives it; nothing when the
+  // Arc's data folder for this user, UTF-8, as tavolin::client::usualArcFolder gives it; nothing when the
   // system names no such place.
   virtual std::optional<std::string> arc_folder() = 0;
   // The user's Downloads folder, UTF-8; nothing when the system names none.
@@ -25,4 +25,4 @@ class DoubleClickDesktop {
   virtual void wait_for_enter() = 0;
 };
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

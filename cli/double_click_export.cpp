@@ -12,13 +12,13 @@
 #include "core/client/core_client.h"
 #include "core/client/front_end_rules.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 namespace {
 
-using tavolin_client::ArcSidebarError;
+using tavolin::client::ArcSidebarError;
 
-namespace exit_status = tavolin_cli::exit_status;
+namespace exit_status = tavolin::cli::exit_status;
 
 // Whoever double-clicked has no command line in front of them; these say how to get one when only a command
 // can go on.
@@ -72,7 +72,7 @@ int not_saved(std::ostream& out, const NotSaved& failed) {
 
 // The export and its bookmarks file, both made before anything is saved, so a refusal leaves nothing behind.
 struct Files {
-  tavolin_client::ArcSidebarExport exported;
+  tavolin::client::ArcSidebarExport exported;
   std::string bookmarks;
 };
 
@@ -82,20 +82,20 @@ int export_into_downloads(DoubleClickDesktop& desktop, std::ostream& out,
   if (!arc_folder) return no_arc_data(out);
   Files files;
   try {
-    files.exported = tavolin_client::readArcFolder(*arc_folder);
-    files.bookmarks = tavolin_client::bookmarksFromExport(files.exported.file);
+    files.exported = tavolin::client::readArcFolder(*arc_folder);
+    files.bookmarks = tavolin::client::bookmarksFromExport(files.exported.file);
   } catch (const ArcSidebarError& error) {
     return refused(out, error);
-  } catch (const tavolin_client::ExportFileError& error) {
+  } catch (const tavolin::client::ExportFileError& error) {
     return said(out, exit_status::unknown_form,
                 "The export could not be made into a bookmarks file (" + error.detail() + ").\n" +
                     std::string(report_it));
-  } catch (const tavolin_client::CoreInternalError& error) {
+  } catch (const tavolin::client::CoreInternalError& error) {
     return said(out, exit_status::core_failed,
                 "tavolin-core failed inside (" + error.message() + ").\n" + std::string(report_it));
   }
   const auto& exported = files.exported;
-  out << tavolin_client::summarySentence(exported.spaces, tavolin_client::tabsShown(exported),
+  out << tavolin::client::summarySentence(exported.spaces, tavolin::client::tabsShown(exported),
                                          exported.folders)
       << "\n";
 
@@ -113,14 +113,14 @@ int export_into_downloads(DoubleClickDesktop& desktop, std::ostream& out,
   }
 
   const auto export_file = save_numbered_file(
-      *downloads, tavolin_client::suggestedFileName(today, tavolin_client::sidebarFileExtension()),
+      *downloads, tavolin::client::suggestedFileName(today, tavolin::client::sidebarFileExtension()),
       exported.file);
   if (const auto* failed = std::get_if<NotSaved>(&export_file)) return not_saved(out, *failed);
   const std::string& export_path = std::get<SavedAt>(export_file).path;
   out << "Saved the export for Tavolin:\n    " << export_path << "\n";
 
   const auto bookmarks_file =
-      save_numbered_file(*downloads, tavolin_client::suggestedBookmarksFileName(today), files.bookmarks);
+      save_numbered_file(*downloads, tavolin::client::suggestedBookmarksFileName(today), files.bookmarks);
   if (const auto* failed = std::get_if<NotSaved>(&bookmarks_file)) return not_saved(out, *failed);
   out << "Saved a bookmarks file for other browsers:\n    " << std::get<SavedAt>(bookmarks_file).path << "\n";
 
@@ -140,4 +140,4 @@ int export_on_double_click(DoubleClickDesktop& desktop, std::ostream& out,
   return status;
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

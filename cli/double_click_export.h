@@ -9,11 +9,11 @@
 #include "cli/double_click_desktop.h"
 #include "core/support/local_date.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 // The text goes to `out` in UTF-8. The exit status is the commands': 0 both files saved, 1 a file could not
 // be saved, 3 no Arc data, 4 the sidebar not readable, 5 a form not understood, 6 the core failed.
 int export_on_double_click(DoubleClickDesktop& desktop, std::ostream& out,
                            const tavolin::CalendarDate& today);
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -1,7 +1,7 @@
 #pragma once
 // The exit statuses of tavolin-core, one meaning each, shared by every command and by the double-click.
 
-namespace tavolin_cli::exit_status {
+namespace tavolin::cli::exit_status {
 
 inline constexpr int success = 0;
 inline constexpr int not_written = 1;  // the output could not be written, or is the command's own input
@@ -11,4 +11,4 @@ inline constexpr int not_readable = 4;
 inline constexpr int unknown_form = 5;
 inline constexpr int core_failed = 6;
 
-}  // namespace tavolin_cli::exit_status
+}  // namespace tavolin::cli::exit_status

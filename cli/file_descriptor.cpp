@@ -15,7 +15,7 @@
 #include <unistd.h>
 #endif
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 namespace {
 
@@ -68,4 +68,4 @@ void binary_standard_streams() {
 #endif
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 // The descriptor, or -1 with errno set. `flags` as for open(2); the descriptor is never inherited.
 int open_file(const std::string& path, int flags, int mode = 0666);
@@ -19,4 +19,4 @@ std::optional<std::string> write_all(int descriptor, std::string_view bytes);
 // added and a Ctrl-Z byte read is a byte like any other; nothing elsewhere.
 void binary_standard_streams();
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -17,7 +17,7 @@
 
 #include "cli/file_descriptor.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::variant<std::string, Unreadable> read_input_file(const std::string& path) {
   return bytes;
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

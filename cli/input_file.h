@@ -5,7 +5,7 @@
 #include <string>
 #include <variant>
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 struct Unreadable {
   std::string reason;  // short and lower-case, e.g. "no such file or directory"
@@ -17,4 +17,4 @@ inline constexpr std::size_t max_input_bytes = std::size_t{256} << 20;
 
 std::variant<std::string, Unreadable> read_input_file(const std::string& path);
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -32,11 +32,11 @@
 
 namespace {
 
-using tavolin_client::ArcSidebarError;
-using tavolin_client::ArcSidebarExport;
-using tavolin_client::CoreInternalError;
+using tavolin::client::ArcSidebarError;
+using tavolin::client::ArcSidebarExport;
+using tavolin::client::CoreInternalError;
 
-namespace exit_status = tavolin_cli::exit_status;
+namespace exit_status = tavolin::cli::exit_status;
 
 constexpr std::string_view usage_text =
     "usage: tavolin-core read-arc-folder FOLDER [--format tavolin|bookmarks] [-o FILE]\n"
@@ -95,7 +95,7 @@ std::optional<Operands> operands(std::span<const std::string> args, bool format_
 std::optional<int> refuse_quoted_names(const Operands& parsed) {
   for (const auto* name : {&parsed.folder, &parsed.output}) {
     if (!*name) continue;
-    if (const auto message = tavolin_cli::quote_in_name(**name)) {
+    if (const auto message = tavolin::cli::quote_in_name(**name)) {
       std::cerr << "tavolin-core: " << *message << "\n";
       return exit_status::usage;
     }
@@ -119,7 +119,7 @@ int report(const ArcSidebarError& error) {
   return exit_status::core_failed;
 }
 
-int report(const tavolin_client::ExportFileError& error) {
+int report(const tavolin::client::ExportFileError& error) {
   std::cerr << "UnknownForm: " << error.detail() << "\n";
   return exit_status::unknown_form;
 }
@@ -134,7 +134,7 @@ template <class Use>
 int with_export(const std::string& folder, Use&& use) {
   ArcSidebarExport exported;
   try {
-    exported = tavolin_client::readArcFolder(folder);
+    exported = tavolin::client::readArcFolder(folder);
   } catch (const ArcSidebarError& error) {
     return report(error);
   } catch (const CoreInternalError& error) {
@@ -153,10 +153,10 @@ int write_failed(const std::string& where, const std::string& why) {
 // standard output, which may have been sent to the input by the shell.
 std::optional<int> refuse_own_input(const std::optional<std::string>& output, const std::string& input,
                                     std::string_view what_input_is) {
-  const auto read = tavolin_client::fileIdentity(input);
+  const auto read = tavolin::client::fileIdentity(input);
   if (!read) return std::nullopt;
   const auto written =
-      output ? tavolin_client::fileIdentity(*output) : tavolin_client::standardOutputIdentity();
+      output ? tavolin::client::fileIdentity(*output) : tavolin::client::standardOutputIdentity();
   if (written != read) return std::nullopt;
   return write_failed(output.value_or("standard output"),
                       "that is " + std::string(what_input_is) + ", which is never written over");
@@ -170,8 +170,8 @@ int in_format(Format format, const std::string& export_file, Use&& use) {
   if (format == Format::tavolin) return use(export_file);
   std::string bookmarks;
   try {
-    bookmarks = tavolin_client::bookmarksFromExport(export_file);
-  } catch (const tavolin_client::ExportFileError& error) {
+    bookmarks = tavolin::client::bookmarksFromExport(export_file);
+  } catch (const tavolin::client::ExportFileError& error) {
     return report(error);
   } catch (const CoreInternalError& error) {
     return report(error);
@@ -181,7 +181,7 @@ int in_format(Format format, const std::string& export_file, Use&& use) {
 
 // Standard output when no file is named.
 std::optional<std::string> write_output(const std::optional<std::string>& output, std::string_view bytes) {
-  return output ? tavolin_cli::write_file(*output, bytes) : tavolin_cli::write_standard_output(bytes);
+  return output ? tavolin::cli::write_file(*output, bytes) : tavolin::cli::write_standard_output(bytes);
 }
 
 int read_arc_folder_command(std::span<const std::string> args) {
@@ -189,7 +189,7 @@ int read_arc_folder_command(std::span<const std::string> args) {
   if (!parsed || !parsed->folder) return usage();
   if (const auto refused = refuse_quoted_names(*parsed)) return *refused;
   if (const auto refused =
-          refuse_own_input(parsed->output, tavolin_client::sidebarFileIn(*parsed->folder), arcs_sidebar)) {
+          refuse_own_input(parsed->output, tavolin::client::sidebarFileIn(*parsed->folder), arcs_sidebar)) {
     return *refused;
   }
   return with_export(*parsed->folder, [&](const ArcSidebarExport& exported) {
@@ -197,7 +197,7 @@ int read_arc_folder_command(std::span<const std::string> args) {
       if (const auto failed = write_output(parsed->output, bytes)) {
         return write_failed(parsed->output.value_or("standard output"), *failed);
       }
-      std::cerr << tavolin_cli::counts_line(exported) << "\n";
+      std::cerr << tavolin::cli::counts_line(exported) << "\n";
       return exit_status::success;
     });
   });
@@ -205,8 +205,8 @@ int read_arc_folder_command(std::span<const std::string> args) {
 
 std::string todays_file_name(Format format) {
   const tavolin::CalendarDate today = tavolin::today();
-  if (format == Format::bookmarks) return tavolin_client::suggestedBookmarksFileName(today);
-  return tavolin_client::suggestedFileName(today, tavolin_client::sidebarFileExtension());
+  if (format == Format::bookmarks) return tavolin::client::suggestedBookmarksFileName(today);
+  return tavolin::client::suggestedFileName(today, tavolin::client::sidebarFileExtension());
 }
 
 int export_command(std::span<const std::string> args) {
@@ -214,16 +214,16 @@ int export_command(std::span<const std::string> args) {
   if (!parsed) return usage();
   if (const auto refused = refuse_quoted_names(*parsed)) return *refused;
   const Format format = parsed->format.value_or(Format::tavolin);
-  const auto folder = parsed->folder ? parsed->folder : tavolin_client::usualArcFolder();
+  const auto folder = parsed->folder ? parsed->folder : tavolin::client::usualArcFolder();
   if (!folder) return report(ArcSidebarError::noArcData());
   const std::string target = parsed->output.value_or(todays_file_name(format));
-  if (const auto refused = refuse_own_input(target, tavolin_client::sidebarFileIn(*folder), arcs_sidebar)) {
+  if (const auto refused = refuse_own_input(target, tavolin::client::sidebarFileIn(*folder), arcs_sidebar)) {
     return *refused;
   }
   return with_export(*folder, [&](const ArcSidebarExport& exported) {
     return in_format(format, exported.file, [&](std::string_view bytes) {
-      if (const auto failed = tavolin_cli::save_file(target, bytes)) return write_failed(target, *failed);
-      std::cout << tavolin_client::summarySentence(exported.spaces, tavolin_client::tabsShown(exported),
+      if (const auto failed = tavolin::cli::save_file(target, bytes)) return write_failed(target, *failed);
+      std::cout << tavolin::client::summarySentence(exported.spaces, tavolin::client::tabsShown(exported),
                                                    exported.folders)
                 << "\n";
       return exit_status::success;
@@ -238,8 +238,8 @@ int bookmarks_command(std::span<const std::string> args) {
   if (const auto refused = refuse_own_input(parsed->output, *parsed->folder, "the export file being read")) {
     return *refused;
   }
-  auto read = tavolin_cli::read_input_file(*parsed->folder);
-  if (const auto* unreadable = std::get_if<tavolin_cli::Unreadable>(&read)) {
+  auto read = tavolin::cli::read_input_file(*parsed->folder);
+  if (const auto* unreadable = std::get_if<tavolin::cli::Unreadable>(&read)) {
     std::cerr << "NotReadable: " << unreadable->reason << "\n";
     return exit_status::not_readable;
   }
@@ -259,9 +259,9 @@ int not_utf8(std::string_view what) {
 
 int resolve_address_command(std::span<const std::string> args) {
   if (args.size() != 1) return usage();
-  if (!tavolin_cli::is_utf8(args[0])) return not_utf8("the text");
-  const auto resolved = tavolin_client::resolveAddress(args[0]);
-  if (const auto* load = std::get_if<tavolin_client::Load>(&resolved)) {
+  if (!tavolin::cli::is_utf8(args[0])) return not_utf8("the text");
+  const auto resolved = tavolin::client::resolveAddress(args[0]);
+  if (const auto* load = std::get_if<tavolin::client::Load>(&resolved)) {
     std::cout << "load " << load->url << "\n";
   } else {
     std::cout << "notAnAddress\n";
@@ -276,12 +276,12 @@ int select_tabs_to_rest_command(std::span<const std::string> args) {
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), budget);
   if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return usage();
 
-  auto tabs = tavolin_cli::read_tab_lines(std::cin);
-  if (const auto* malformed = std::get_if<tavolin_cli::MalformedLine>(&tabs)) {
+  auto tabs = tavolin::cli::read_tab_lines(std::cin);
+  if (const auto* malformed = std::get_if<tavolin::cli::MalformedLine>(&tabs)) {
     std::cerr << "tavolin-core: line " << malformed->number << ": " << malformed->why << "\n";
     return exit_status::usage;
   }
-  for (const std::uint64_t id : tavolin_client::selectTabsToRest(std::get<0>(tabs), budget))
+  for (const std::uint64_t id : tavolin::client::selectTabsToRest(std::get<0>(tabs), budget))
     std::cout << id << "\n";
   return exit_status::success;
 }
@@ -295,16 +295,16 @@ int constant_command(std::string_view value, std::span<const std::string> args) 
 }  // namespace
 
 int main(int argc, char** argv) {
-  tavolin_cli::show_text_on_consoles();
-  tavolin_cli::binary_standard_streams();
-  const std::vector<std::string> arguments = tavolin_cli::command_line(argc, argv);
+  tavolin::cli::show_text_on_consoles();
+  tavolin::cli::binary_standard_streams();
+  const std::vector<std::string> arguments = tavolin::cli::command_line(argc, argv);
   const std::span<const std::string> all(arguments);
   if (all.size() < 2) {
 #ifdef _WIN32
     // Explorer opened a console for this program alone: a double-click, with no command line to type into.
-    if (tavolin_cli::console_is_own()) {
-      tavolin_cli::WindowsDesktop desktop;
-      return tavolin_cli::export_on_double_click(desktop, std::cout, tavolin::today());
+    if (tavolin::cli::console_is_own()) {
+      tavolin::cli::WindowsDesktop desktop;
+      return tavolin::cli::export_on_double_click(desktop, std::cout, tavolin::today());
     }
 #endif
     return usage();
@@ -316,9 +316,9 @@ int main(int argc, char** argv) {
   if (command == "bookmarks") return bookmarks_command(rest);
   if (command == "resolve-address") return resolve_address_command(rest);
   if (command == "select-tabs-to-rest") return select_tabs_to_rest_command(rest);
-  if (command == "version") return constant_command(tavolin_client::coreVersion(), rest);
-  if (command == "arc-folder-in-home") return constant_command(tavolin_client::arcFolderInHome(), rest);
+  if (command == "version") return constant_command(tavolin::client::coreVersion(), rest);
+  if (command == "arc-folder-in-home") return constant_command(tavolin::client::arcFolderInHome(), rest);
   if (command == "sidebar-file-extension")
-    return constant_command(tavolin_client::sidebarFileExtension(), rest);
+    return constant_command(tavolin::client::sidebarFileExtension(), rest);
   return usage();
 }

@@ -17,7 +17,7 @@
 #include "cli/save_file.h"
 #include "cli/utf8_path.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::variant<SavedAt, NotSaved> save_numbered_file(const std::string& folder, st
                               numbered(name, most_numbers) + "\" is taken"};
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

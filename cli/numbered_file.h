@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 struct SavedAt {
   std::string path;  // UTF-8, in the platform's own form (backslashes on Windows)
@@ -21,4 +21,4 @@ struct NotSaved {
 std::variant<SavedAt, NotSaved> save_numbered_file(const std::string& folder, std::string_view name,
                                                    std::string_view bytes);
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

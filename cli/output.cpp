@@ -15,7 +15,7 @@
 #include "cli/console_stream.h"
 #include "cli/file_descriptor.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 std::optional<std::string> write_file(const std::string& path, std::string_view bytes) {
   const int descriptor = open_file(path, O_WRONLY | O_CREAT | O_TRUNC);
@@ -31,4 +31,4 @@ std::optional<std::string> write_standard_output(std::string_view bytes) {
   return write_all(::fileno(stdout), bytes);
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -1,6 +1,6 @@
 #include "cli/replace_file_windows.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 namespace {
 
@@ -40,4 +40,4 @@ Replaced replace_file(const std::wstring& replaced, const std::wstring& replacem
   return {error, exists(replacement)};
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

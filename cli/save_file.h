@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 // The reason on failure, as one line: the error's description (POSIX: strerror's; Windows: our own, from
 // windows_error_text.h), or "not a regular file".
 std::optional<std::string> save_file(const std::string& path, std::string_view bytes);
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -11,7 +11,7 @@
 #include "cli/save_file.h"
 #include "cli/temporary_file_guard.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 namespace {
 
@@ -169,4 +169,4 @@ std::optional<std::string> save_file(const std::string& path, std::string_view b
   return save_named(folder, *target, bytes, mode, guard);
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

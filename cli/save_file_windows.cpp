@@ -11,7 +11,7 @@
 #include "cli/windows_error_text.h"
 #include "core/support/wide_text.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 namespace {
 
@@ -147,4 +147,4 @@ std::optional<std::string> save_file(const std::string& path, std::string_view b
   return failed;
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -9,9 +9,9 @@
 #include "cli/replace_file_windows.h"
 #include "cli/save_file.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 std::optional<std::string> save_file(const std::string& path, std::string_view bytes,
                                      ReplaceFileCall replace);
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

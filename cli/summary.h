@@ -5,9 +5,9 @@
 
 #include "core/client/core_records.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 // "spaces N, pinnedTabs N, folders N, favorites N, skipped N": every count, for scripts.
-std::string counts_line(const tavolin_client::ArcSidebarExport& exported);
+std::string counts_line(const tavolin::client::ArcSidebarExport& exported);
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

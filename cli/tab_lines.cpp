@@ -6,7 +6,7 @@
 
 #include "cli/utf8_text.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 namespace {
 
@@ -35,15 +35,15 @@ bool decimal(std::string_view text, std::uint64_t& value) {
 
 }  // namespace
 
-std::variant<std::vector<tavolin_client::TabMemory>, MalformedLine> read_tab_lines(std::istream& in) {
-  std::vector<tavolin_client::TabMemory> tabs;
+std::variant<std::vector<tavolin::client::TabMemory>, MalformedLine> read_tab_lines(std::istream& in) {
+  std::vector<tavolin::client::TabMemory> tabs;
   std::string line;
   for (std::size_t number = 1; std::getline(in, line); ++number) {
     if (!is_utf8(line)) return MalformedLine{number, "not UTF-8"};
     const auto fields = fields_of(line);
     if (fields.empty()) continue;
     if (fields.size() != 3) return MalformedLine{number, "expected \"id memoryBytes lastUsed\""};
-    tavolin_client::TabMemory tab;
+    tavolin::client::TabMemory tab;
     if (!decimal(fields[0], tab.id) || !decimal(fields[1], tab.memoryBytes) ||
         !decimal(fields[2], tab.lastUsed)) {
       return MalformedLine{number, "each field must be a decimal number below 2^64"};
@@ -53,4 +53,4 @@ std::variant<std::vector<tavolin_client::TabMemory>, MalformedLine> read_tab_lin
   return tabs;
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

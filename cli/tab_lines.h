@@ -9,13 +9,13 @@
 
 #include "core/client/core_records.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 struct MalformedLine {
   std::size_t number;  // counted from 1
   std::string why;
 };
 
-std::variant<std::vector<tavolin_client::TabMemory>, MalformedLine> read_tab_lines(std::istream& in);
+std::variant<std::vector<tavolin::client::TabMemory>, MalformedLine> read_tab_lines(std::istream& in);
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

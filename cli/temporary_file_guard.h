@@ -14,7 +14,7 @@
 #include <signal.h>
 #endif
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 #ifdef _WIN32
 using NativePath = std::wstring;
@@ -57,4 +57,4 @@ class TemporaryFileGuard {
 #endif
 };
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

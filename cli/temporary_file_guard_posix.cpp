@@ -7,7 +7,7 @@
 
 #include "cli/temporary_file_guard.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 namespace {
 
@@ -88,4 +88,4 @@ void TemporaryFileGuard::forget() {
   tracking = 0;
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -3,7 +3,7 @@
 
 #include "cli/temporary_file_guard.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 namespace {
 
@@ -55,4 +55,4 @@ void TemporaryFileGuard::forget() {
   tracking = false;
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 inline std::filesystem::path utf8_path(std::string_view text) {
   return std::filesystem::path(std::u8string(text.begin(), text.end()));
@@ -17,4 +17,4 @@ inline std::string utf8_text(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -2,10 +2,10 @@
 
 #include "core/support/utf8.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 bool is_utf8(std::string_view text) {
   return tavolin::first_ill_formed_utf8(text) == text.size();
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 bool is_utf8(std::string_view text);
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -12,7 +12,7 @@
 #include "core/client/known_folder.h"
 #include "core/support/wide_text.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 namespace {
 
@@ -44,11 +44,11 @@ bool console_is_own() {
 }
 
 std::optional<std::string> WindowsDesktop::arc_folder() {
-  return tavolin_client::usualArcFolder();
+  return tavolin::client::usualArcFolder();
 }
 
 std::optional<std::string> WindowsDesktop::downloads_folder() {
-  const auto folder = tavolin_client::knownFolder(FOLDERID_Downloads);
+  const auto folder = tavolin::client::knownFolder(FOLDERID_Downloads);
   if (!folder) return std::nullopt;
   return tavolin::utf8_from_wide(*folder);
 }
@@ -72,4 +72,4 @@ void WindowsDesktop::wait_for_enter() {
   std::getline(std::cin, line);
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -8,7 +8,7 @@
 
 #include "cli/double_click_desktop.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 // True when no other process shares this process's console: Windows opened it for this program, as it does
 // when Explorer starts it. From cmd or PowerShell the console is theirs too, and the command line is used.
@@ -22,6 +22,6 @@ class WindowsDesktop final : public DoubleClickDesktop {
   void wait_for_enter() override;
 };
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli
 
 #endif

@@ -1,6 +1,6 @@
 #include "cli/windows_error_text.h"
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::string windows_error_text(DWORD error) {
   }
 }
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

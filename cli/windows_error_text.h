@@ -7,8 +7,8 @@
 
 #include <string>
 
-namespace tavolin_cli {
+namespace tavolin::cli {
 
 std::string windows_error_text(DWORD error);
 
-}  // namespace tavolin_cli
+}  // namespace tavolin::cli

@@ -9,7 +9,7 @@
 #include "design_system/appearance_portal.h"
 #endif
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 Appearance appearanceOfPalette(const QPalette& palette) {
   const float window = palette.color(QPalette::Window).lightnessF();
@@ -49,4 +49,4 @@ bool AppearanceMonitor::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

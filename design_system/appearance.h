@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QPalette>
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 // `none` is an appearance that is neither light nor dark; tokens resolve it as light.
 enum class Appearance { light, dark, none };
@@ -44,4 +44,4 @@ class AppearanceMonitor : public QObject {
   AppearancePortal* portal_ = nullptr;  // a child; only where the desktop has a portal
 };
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

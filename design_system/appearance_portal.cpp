@@ -8,7 +8,7 @@
 #include <QVariant>
 #include <optional>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -96,4 +96,4 @@ void AppearancePortal::settingChanged(const QDBusMessage& message) {
   emit schemeChanged();
 }
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -7,7 +7,7 @@
 #include <QDBusMessage>
 #include <QObject>
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 class AppearancePortal : public QObject {
   Q_OBJECT
@@ -35,4 +35,4 @@ class AppearancePortal : public QObject {
   uint scheme_ = schemeNone;
 };
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 QPalette tokenPalette(Appearance appearance) {
   const auto colour = [appearance](const ColorToken& token) { return token.color(appearance); };
@@ -47,4 +47,4 @@ void followAppearanceWithPalette() {
   QObject::connect(&monitor, &AppearanceMonitor::changed, &monitor, apply, Qt::QueuedConnection);
 }
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

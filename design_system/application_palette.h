@@ -6,7 +6,7 @@
 
 #include <QPalette>
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 // Every role of every colour group from the tokens of `appearance`; disabled text is `inkMuted`.
 QPalette tokenPalette(Appearance appearance);
@@ -16,4 +16,4 @@ QPalette tokenPalette(Appearance appearance);
 // object exists and before any window shows.
 void followAppearanceWithPalette();
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 // One corner drawn in its own frame: the corner point at the origin, x along the edge that arrives at the
@@ -107,4 +107,4 @@ QPainterPath insideBand(const QRectF& rect, qreal radius, qreal width) {
   return band;
 }
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QRectF>
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 // How far the smoothing reaches: each corner starts (1 + smoothing) × radius along its edges. 0 is a circular
 // corner.
@@ -24,4 +24,4 @@ QPainterPath continuousRoundedRect(const QRectF& rect, qreal radius, qreal smoot
 // them.
 QPainterPath insideBand(const QRectF& rect, qreal radius, qreal width);
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -11,7 +11,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 // QFocusFrame asks its own style where to sit: `gap` pixels around the host, above it, and unmasked, because
@@ -172,4 +172,4 @@ void FocusRing::paintEvent(QPaintEvent*) {
   painter.fillPath(insideBand(rect(), ringRadius(), width), Tokens::Color::focus.color());
 }
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -15,7 +15,7 @@
 #include <QFocusFrame>
 #include <QPointer>
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 class FocusRing : public QFocusFrame {
   Q_OBJECT
@@ -56,4 +56,4 @@ class FocusRing : public QFocusFrame {
   bool leftForOwnWindow_ = false;  // focus left for a menu, the menu bar or another window of the application
 };
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -4,7 +4,7 @@
 #include <QEvent>
 #include <QPointer>
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 LastInput& LastInput::instance() {
   // Owned by the application object, so it goes with it; a later application gets a watcher of its own.
@@ -35,4 +35,4 @@ bool LastInput::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

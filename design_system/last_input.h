@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 class LastInput : public QObject {
   Q_OBJECT
@@ -26,4 +26,4 @@ class LastInput : public QObject {
   bool keyboard_ = false;
 };
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

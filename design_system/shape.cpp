@@ -2,7 +2,7 @@
 
 #include <QVariant>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 const QString shapeKey = QStringLiteral("shape");
@@ -38,4 +38,4 @@ Shape currentShape() {
   return currentShape(settings);
 }
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 enum class Shape { rounded, flat };
 
@@ -18,4 +18,4 @@ Shape shapeFromRawValue(const std::optional<QString>& raw);
 Shape currentShape(const QSettings& settings);
 Shape currentShape();  // the application's own settings
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 // QTextLayout breaks lines only at Unicode line separators.
@@ -128,4 +128,4 @@ void TextBlock::textChanged() {
   update();
 }
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -15,7 +15,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 class TextBlock : public QWidget {
   Q_OBJECT
@@ -58,4 +58,4 @@ class TextBlock : public QWidget {
   int wrapWidth_ = 0;
 };
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -1,6 +1,6 @@
 #include "design_system/tokens.h"
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 QColor rgbaColor(quint32 rgba) {
   const auto byte = [rgba](int shift) { return static_cast<int>((rgba >> shift) & 0xFFu); };
@@ -12,4 +12,4 @@ QString ColorToken::name() const {
          QString::fromLatin1(suffix_.data(), static_cast<qsizetype>(suffix_.size()));
 }
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

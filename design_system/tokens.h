@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 // The sRGB colour of a value in RRGGBBAA order (red in the most significant byte, alpha in the least).
 QColor rgbaColor(quint32 rgba);
@@ -76,4 +76,4 @@ struct Tokens {
   };
 };
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

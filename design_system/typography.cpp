@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 const QString sansFamily = QStringLiteral("Instrument Sans");
@@ -80,4 +80,4 @@ qreal TextStyle::lineBox() const {
   return std::max<qreal>(lineHeight, std::ceil(naturalLineHeight(font())));
 }
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace tavolin_design {
+namespace tavolin::design {
 
 struct TextStyle {
   enum class Family {
@@ -52,4 +52,4 @@ qreal centredBaseline(const QFont& font, qreal boxHeight);
 // A font of exactly this family, or nothing when Qt would substitute another family for it.
 std::optional<QFont> installedFont(const QString& family, int pixelSize, QFont::Weight weight);
 
-}  // namespace tavolin_design
+}  // namespace tavolin::design

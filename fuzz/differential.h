@@ -40,7 +40,7 @@
 
 namespace tavolin_fuzz {
 
-namespace json = tavolin_import::json;
+namespace json = tavolin::json;
 
 enum class Agreement { same, explained, differ };
 

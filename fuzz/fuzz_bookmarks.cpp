@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace tavolin_import;
+using namespace tavolin::import;
 
 [[noreturn]] void fail(const char* what, std::string_view detail = {}) {
   std::fprintf(stderr, "fuzz_bookmarks: %s %.*s\n", what, static_cast<int>(detail.size()), detail.data());

@@ -36,8 +36,8 @@
 
 namespace {
 
-namespace arc = tavolin_import::arc;
-namespace json = tavolin_import::json;
+namespace arc = tavolin::import::arc;
+namespace json = tavolin::json;
 
 [[noreturn]] void fault(std::string_view what) {
   std::fprintf(stderr, "fuzz_parse: %.*s\n", static_cast<int>(what.size()), what.data());
@@ -187,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const arc::Parsed& parsed = result.value();
-  const std::string bytes = tavolin_import::file::to_json(parsed.file);
+  const std::string bytes = tavolin::import::file::to_json(parsed.file);
   const tavolin_fuzz::ExportCounts counts{parsed.spaces, parsed.pinned_tabs, parsed.folders,
                                           parsed.favorites};
   if (const auto problem = tavolin_fuzz::export_fault(bytes, counts, parser)) fault(*problem);

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "core/json/scan.h"
-#include "core/json/utf8.h"
+#include "core/json/well_formed_utf8.h"
 #include "tests/support/scan_entry_points.h"
 
 namespace {
 
-using namespace tavolin_import::json;
+using namespace tavolin::json;
 
 [[noreturn]] void differ(const ScanSet& set, const char* loop, std::size_t from, std::size_t expected,
                          std::size_t actual) {

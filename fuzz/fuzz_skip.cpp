@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace tavolin_import::json;
+using namespace tavolin::json;
 
 [[noreturn]] void differ(const char* what, std::size_t at) {
   std::fprintf(stderr, "fuzz_skip: %s (from byte %zu)\n", what, at);

@@ -644,7 +644,7 @@ inline ReferenceVerdict reference_import(std::string_view bytes, simdjson::dom::
 
 // How parse()'s result differs from the reference verdict, or nothing when it doesn't.
 inline std::optional<std::string> import_disagreement(
-    const tavolin::Result<tavolin_import::arc::Parsed, tavolin_import::arc::ArcError>& result,
+    const tavolin::Result<tavolin::import::arc::Parsed, tavolin::import::arc::ArcError>& result,
     const ReferenceVerdict& expected) {
   using Kind = ReferenceVerdict::Kind;
   const std::string got = result.ok() ? "a conversion" : "\"" + result.error().text + "\"";
@@ -665,7 +665,7 @@ inline std::optional<std::string> import_disagreement(
   }
   if (!result.ok()) return "expected a conversion, got " + got;
   const auto& parsed = result.value();
-  const std::string bytes = tavolin_import::file::to_json(parsed.file);
+  const std::string bytes = tavolin::import::file::to_json(parsed.file);
   if (bytes != expected.bytes) {
     std::size_t at = 0;
     while (at < bytes.size() && at < expected.bytes.size() && bytes[at] == expected.bytes[at]) ++at;

@@ -5,7 +5,7 @@
 
 #include "core/address/character_tables.h"
 
-namespace tavolin_core::address {
+namespace tavolin::address {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::string_view character_tables_unicode_version() {
   return tables::unicode_version;
 }
 
-}  // namespace tavolin_core::address
+}  // namespace tavolin::address

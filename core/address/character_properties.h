@@ -6,7 +6,7 @@
 
 #include "core/address/characters.h"
 
-namespace tavolin_core::address {
+namespace tavolin::address {
 
 // White_Space.
 bool is_white_space(CodePoint c);
@@ -18,4 +18,4 @@ bool is_alphanumeric(CodePoint c);
 // The Unicode version the tables were generated from, e.g. "15.0".
 std::string_view character_tables_unicode_version();
 
-}  // namespace tavolin_core::address
+}  // namespace tavolin::address

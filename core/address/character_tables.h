@@ -7,7 +7,7 @@
 
 #include "core/address/code_point_range.h"
 
-namespace tavolin_core::address::tables {
+namespace tavolin::address::tables {
 
 inline constexpr std::string_view unicode_version = "15.0";
 inline constexpr std::string_view icu_version = "72.1";
@@ -207,4 +207,4 @@ inline constexpr std::array<CodePointRange, 128> numeric_not_alphabetic = {{
     {0x1ED2F, 0x1ED3D}, {0x1F100, 0x1F10C}, {0x1FBF0, 0x1FBF9},
 }};
 
-}  // namespace tavolin_core::address::tables
+}  // namespace tavolin::address::tables

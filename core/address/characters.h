@@ -8,7 +8,7 @@
 
 #include "core/support/utf8.h"
 
-namespace tavolin_core::address {
+namespace tavolin::address {
 
 // A Unicode code point, or a negative value for an ill-formed sequence.
 using CodePoint = std::int32_t;
@@ -38,4 +38,4 @@ bool each_character(std::string_view text, Visit&& visit) {
   return true;
 }
 
-}  // namespace tavolin_core::address
+}  // namespace tavolin::address

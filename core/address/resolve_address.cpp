@@ -9,7 +9,7 @@
 #include "core/address/characters.h"
 #include "core/support/ascii.h"
 
-namespace tavolin_core::address {
+namespace tavolin::address {
 
 namespace {
 
@@ -148,4 +148,4 @@ ResolvedAddress resolve_address(std::string_view input) {
   return load(secure_prefix, text);
 }
 
-}  // namespace tavolin_core::address
+}  // namespace tavolin::address

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-namespace tavolin_core::address {
+namespace tavolin::address {
 
 struct Load {
   std::string url;
@@ -20,4 +20,4 @@ using ResolvedAddress = std::variant<Load, NotAnAddress>;
 // `input` is valid UTF-8.
 ResolvedAddress resolve_address(std::string_view input);
 
-}  // namespace tavolin_core::address
+}  // namespace tavolin::address

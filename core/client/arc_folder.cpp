@@ -17,7 +17,7 @@
 #include "core/support/wide_text.h"
 #endif
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 namespace {
 
@@ -107,4 +107,4 @@ std::optional<std::string> usualArcFolder() {
 #endif
 }
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

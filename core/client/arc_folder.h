@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 // macOS (and the Linux build, which reads the same place): "Library/Application Support/Arc" in the real home
 // folder. Windows: Arc's folder among its packages in the user's local application data (below). As text for
@@ -23,4 +23,4 @@ std::string sidebarFileIn(const std::string& folder);
 // exist: reading it gives NoArcData like any folder without Arc's data.
 std::filesystem::path arcFolderInLocalAppData(const std::filesystem::path& localAppData);
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

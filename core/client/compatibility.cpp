@@ -4,7 +4,7 @@
 #include "tavolin_core.h"
 #include "tavolin_core_interface.h"
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 namespace {
 
@@ -37,4 +37,4 @@ void ensureCompatible() {
   }
 }
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

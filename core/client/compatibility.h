@@ -1,7 +1,7 @@
 #pragma once
 // The once-per-process check that the loaded core library is the one this client was built against.
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 enum class Verdict { compatible, contractMismatch, checksumMismatch };
 
@@ -11,4 +11,4 @@ Verdict compatibility();
 // Stops the process with the mismatch's message unless the library is compatible.
 void ensureCompatible();
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

@@ -11,7 +11,7 @@
 #include "core/client/fatal.h"
 #include "tavolin_core.h"
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 // A buffer the library handed out, released when it goes out of scope.
 class OwnedBuffer {
@@ -54,4 +54,4 @@ Result call(const char* operation, Invoke&& invoke) {
   }
 }
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

@@ -1,6 +1,6 @@
 #include "core/client/core_records.h"
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 namespace {
 
@@ -35,4 +35,4 @@ ExportFileError::ExportFileError(std::string detail)
     : detail_(std::move(detail)),
       description_("TavolinExporter.ExportFileError.UnknownForm(detail: " + quoted(detail_) + ")") {}
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

@@ -8,7 +8,7 @@
 #include <string>
 #include <variant>
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 struct ArcSidebarExport {
   std::uint32_t spaces = 0;
@@ -115,4 +115,4 @@ class CoreInternalError : public std::exception {
   std::string message_;
 };
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

@@ -3,7 +3,7 @@
 #include "core/client/repaired_utf8.h"
 #include "core/support/huge_pages.h"
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 std::string ClientSide::text(std::string_view bytes) {
   return repairedUtf8(bytes);
@@ -17,7 +17,7 @@ std::string ClientSide::bytes(std::string_view bytes) {
   return value;
 }
 
-void throwUndecodable(const tavolin_core::DecodeError& error) {
+void throwUndecodable(const tavolin::wire::DecodeError& error) {
   throw CoreInternalError(std::string("a value from the core does not decode: ") + error.what());
 }
 
@@ -35,4 +35,4 @@ void checkStatus(std::int8_t code, Bytes error) {
   }
 }
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

@@ -11,10 +11,10 @@
 #include <type_traits>
 
 #include "core/client/core_records.h"
-#include "core/library/wire_codec.h"
+#include "core/wire/wire_codec.h"
 #include "tavolin_core.h"
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 using Bytes = std::span<const std::uint8_t>;
 
@@ -25,17 +25,17 @@ struct ClientSide {
   static std::string bytes(std::string_view bytes);
 };
 
-[[noreturn]] void throwUndecodable(const tavolin_core::DecodeError& error);
+[[noreturn]] void throwUndecodable(const tavolin::wire::DecodeError& error);
 
 // One whole value of the kind, as T.
 template <class Kind, class T>
 T decode(Bytes bytes) {
   try {
-    tavolin_core::Decoder decoder(bytes);
-    T value = tavolin_core::wire::decode<Kind, ClientSide, T>(decoder);
+    tavolin::wire::Decoder decoder(bytes);
+    T value = tavolin::wire::decode<Kind, ClientSide, T>(decoder);
     decoder.finish();
     return value;
-  } catch (const tavolin_core::DecodeError& error) {
+  } catch (const tavolin::wire::DecodeError& error) {
     throwUndecodable(error);
   }
 }
@@ -43,8 +43,8 @@ T decode(Bytes bytes) {
 // An argument's encoding.
 template <class Kind, class T>
 std::string encode(const T& value) {
-  tavolin_core::Encoder encoder;
-  tavolin_core::wire::encode<Kind>(encoder, value);
+  tavolin::wire::Encoder encoder;
+  tavolin::wire::encode<Kind>(encoder, value);
   return encoder.take();
 }
 
@@ -67,4 +67,4 @@ void checkOutcome(std::int8_t code, Bytes error) {
   checkStatus(code, error);
 }
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

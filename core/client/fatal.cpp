@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 void fatal(std::string_view message) {
   std::fprintf(stderr, "Fatal error: %.*s\n", static_cast<int>(message.size()), message.data());
@@ -11,4 +11,4 @@ void fatal(std::string_view message) {
   std::abort();
 }
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

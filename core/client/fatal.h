@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 [[noreturn]] void fatal(std::string_view message);
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 namespace {
 
@@ -72,4 +72,4 @@ bool sameFile(const std::string& first, const std::string& second) {
   return identity && identity == fileIdentity(second);
 }
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

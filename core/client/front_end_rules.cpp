@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::string realHomeFolder() {
   return "/";
 }
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

@@ -8,7 +8,7 @@
 #include "core/client/core_records.h"
 #include "core/support/local_date.h"
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 // The tabs the user is told about: favourites are pinned tabs too. Widened, so the sum cannot overflow.
 std::uint64_t tabsShown(const ArcSidebarExport& exported);
@@ -29,4 +29,4 @@ std::string suggestedBookmarksFileName(const CalendarDate& date);
 // names one.
 std::string realHomeFolder();
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

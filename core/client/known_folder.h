@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 // Nothing when Windows has no such folder for this user.
 std::optional<std::wstring> knownFolder(const KNOWNFOLDERID& folder);
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client
 
 #endif

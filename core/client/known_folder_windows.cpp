@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 std::optional<std::wstring> knownFolder(const KNOWNFOLDERID& folder) {
   PWSTR path = nullptr;
@@ -13,4 +13,4 @@ std::optional<std::wstring> knownFolder(const KNOWNFOLDERID& folder) {
   return std::wstring(path);
 }
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

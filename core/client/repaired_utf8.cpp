@@ -2,7 +2,7 @@
 
 #include "core/support/utf8.h"
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 std::string repairedUtf8(std::string_view bytes) {
   constexpr std::string_view replacement = "\xEF\xBF\xBD";
@@ -19,4 +19,4 @@ std::string repairedUtf8(std::string_view bytes) {
   return text;
 }
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

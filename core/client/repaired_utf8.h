@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-namespace tavolin_client {
+namespace tavolin::client {
 
 std::string repairedUtf8(std::string_view bytes);
 
-}  // namespace tavolin_client
+}  // namespace tavolin::client

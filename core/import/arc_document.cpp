@@ -8,9 +8,9 @@
 
 #include "core/json/reader.h"
 #include "core/json/record.h"
-#include "core/json/utf8.h"
+#include "core/json/well_formed_utf8.h"
 
-namespace tavolin_import::arc {
+namespace tavolin::import::arc {
 
 namespace {
 
@@ -373,4 +373,4 @@ Views read_document(std::string_view bytes, std::pmr::memory_resource& arena) {
                root_failure ? tavolin::Result<Root, json::Failure>(*root_failure) : std::move(root)};
 }
 
-}  // namespace tavolin_import::arc
+}  // namespace tavolin::import::arc

@@ -24,7 +24,7 @@
 #include "core/json/value.h"
 #include "core/support/result.h"
 
-namespace tavolin_import::arc {
+namespace tavolin::import::arc {
 
 using Strings = std::span<const std::string_view>;
 
@@ -106,4 +106,4 @@ tavolin::Result<Root, json::Failure> read_root(std::string_view bytes, std::pmr:
 // Both views, with the outcome each would have read alone.
 Views read_document(std::string_view bytes, std::pmr::memory_resource& arena);
 
-}  // namespace tavolin_import::arc
+}  // namespace tavolin::import::arc

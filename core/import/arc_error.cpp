@@ -1,6 +1,6 @@
 #include "core/import/arc_error.h"
 
-namespace tavolin_import::arc {
+namespace tavolin::import::arc {
 
 ArcError shape_error(const json::Failure& failure) {
   const char* const what = failure.kind == json::FailureKind::syntax ? "not JSON" : "unexpected shape";
@@ -8,4 +8,4 @@ ArcError shape_error(const json::Failure& failure) {
                   std::to_string(failure.column) + ")"};
 }
 
-}  // namespace tavolin_import::arc
+}  // namespace tavolin::import::arc

@@ -5,7 +5,7 @@
 
 #include "core/json/failure.h"
 
-namespace tavolin_import::arc {
+namespace tavolin::import::arc {
 
 struct ArcError {
   std::string text;
@@ -16,4 +16,4 @@ struct ArcError {
 // "not JSON (line L, column C)" for a syntax failure, "unexpected shape (line L, column C)" for a shape one.
 ArcError shape_error(const json::Failure& failure);
 
-}  // namespace tavolin_import::arc
+}  // namespace tavolin::import::arc

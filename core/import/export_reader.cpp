@@ -12,7 +12,7 @@
 #include "core/json/reader.h"
 #include "core/json/record.h"
 
-namespace tavolin_import::file {
+namespace tavolin::import::file {
 
 namespace {
 
@@ -287,4 +287,4 @@ tavolin::Result<SidebarFile, ExportRefusal> read_export(std::string_view bytes) 
   return ExportReading(bytes).read();
 }
 
-}  // namespace tavolin_import::file
+}  // namespace tavolin::import::file

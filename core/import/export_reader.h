@@ -9,7 +9,7 @@
 #include "core/import/sidebar_file.h"
 #include "core/support/result.h"
 
-namespace tavolin_import::file {
+namespace tavolin::import::file {
 
 struct ExportRefusal {
   // "not JSON (line 1, column 3)", "spaces isn't a list (line 5, column 13)", …
@@ -20,4 +20,4 @@ struct ExportRefusal {
 
 tavolin::Result<SidebarFile, ExportRefusal> read_export(std::string_view bytes);
 
-}  // namespace tavolin_import::file
+}  // namespace tavolin::import::file

@@ -12,7 +12,7 @@
 #include "core/support/huge_pages.h"
 #include "core/support/saturating.h"
 
-namespace tavolin_import::arc {
+namespace tavolin::import::arc {
 
 namespace {
 
@@ -147,4 +147,4 @@ Result<Parsed, ArcError> parse(std::string_view bytes) {
   return parsed;
 }
 
-}  // namespace tavolin_import::arc
+}  // namespace tavolin::import::arc

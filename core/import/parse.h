@@ -12,7 +12,7 @@
 #include "core/import/sidebar_file.h"
 #include "core/support/result.h"
 
-namespace tavolin_import::arc {
+namespace tavolin::import::arc {
 
 struct Parsed {
   file::SidebarFile file;
@@ -25,4 +25,4 @@ struct Parsed {
 
 tavolin::Result<Parsed, ArcError> parse(std::string_view bytes);
 
-}  // namespace tavolin_import::arc
+}  // namespace tavolin::import::arc

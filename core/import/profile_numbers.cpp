@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-namespace tavolin_import::profiles {
+namespace tavolin::import::profiles {
 
 namespace {
 
@@ -26,4 +26,4 @@ std::uint32_t ProfileNumbers::number(const std::optional<json::Value>& profile) 
   return numbers_.try_emplace(*profile, saturated(numbers_.size() + 1)).first->second;
 }
 
-}  // namespace tavolin_import::profiles
+}  // namespace tavolin::import::profiles

@@ -8,7 +8,7 @@
 
 #include "core/json/value.h"
 
-namespace tavolin_import::profiles {
+namespace tavolin::import::profiles {
 
 class ProfileNumbers {
  public:
@@ -19,4 +19,4 @@ class ProfileNumbers {
   std::unordered_map<json::Value, std::uint32_t, json::ValueHash> numbers_;  // every named profile met
 };
 
-}  // namespace tavolin_import::profiles
+}  // namespace tavolin::import::profiles

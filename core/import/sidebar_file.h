@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace tavolin_import::file {
+namespace tavolin::import::file {
 
 struct Item;
 
@@ -65,4 +65,4 @@ struct SidebarFile {
   friend bool operator==(const SidebarFile&, const SidebarFile&) = default;
 };
 
-}  // namespace tavolin_import::file
+}  // namespace tavolin::import::file

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavolin_import::bookmarks {
+namespace tavolin::import::bookmarks {
 
 namespace {
 
@@ -200,4 +200,4 @@ std::string to_bookmarks(const file::SidebarFile& file) {
   return Writer(file).take();
 }
 
-}  // namespace tavolin_import::bookmarks
+}  // namespace tavolin::import::bookmarks

@@ -14,8 +14,8 @@
 
 #include "core/import/sidebar_file.h"
 
-namespace tavolin_import::bookmarks {
+namespace tavolin::import::bookmarks {
 
 std::string to_bookmarks(const file::SidebarFile& file);
 
-}  // namespace tavolin_import::bookmarks
+}  // namespace tavolin::import::bookmarks

@@ -6,7 +6,7 @@
 
 #include "core/support/huge_pages.h"
 
-namespace tavolin_import::file {
+namespace tavolin::import::file {
 
 namespace {
 
@@ -199,4 +199,4 @@ std::string to_json(const SidebarFile& file) {
   return out;
 }
 
-}  // namespace tavolin_import::file
+}  // namespace tavolin::import::file

@@ -6,11 +6,11 @@
 
 #include "core/import/sidebar_file.h"
 
-namespace tavolin_import::file {
+namespace tavolin::import::file {
 
 // The file's bytes. Like every writer of the core, it lets std::bad_alloc through: the library's boundary
 // makes it an internal failure, unless a caller's contract names the outcome (read_arc_folder's render
 // failure).
 std::string to_json(const SidebarFile& file);
 
-}  // namespace tavolin_import::file
+}  // namespace tavolin::import::file

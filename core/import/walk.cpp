@@ -6,7 +6,7 @@
 #include "core/support/ascii.h"
 #include "core/support/siphash.h"
 
-namespace tavolin_import::arc {
+namespace tavolin::import::arc {
 
 namespace {
 
@@ -119,4 +119,4 @@ void Walk::skip_all(const std::optional<Strings>& ids) {
   }
 }
 
-}  // namespace tavolin_import::arc
+}  // namespace tavolin::import::arc

@@ -16,7 +16,7 @@
 #include "core/import/sidebar_file.h"
 #include "core/support/saturating.h"
 
-namespace tavolin_import::arc {
+namespace tavolin::import::arc {
 
 class Walk {
  public:
@@ -59,4 +59,4 @@ class Walk {
   std::vector<Strings> pending_;  // skip_all's lists still to go through, kept for its capacity
 };
 
-}  // namespace tavolin_import::arc
+}  // namespace tavolin::import::arc

@@ -3,7 +3,7 @@
 
 #include "core/json/unescape.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 // The escape whose letter is at p, the byte after its backslash: true with `stop` just past the escape when
 // it is one of JSON's; false with `stop` at the first byte that cannot continue it.
@@ -33,4 +33,4 @@ inline bool escape_syntax(const char* p, const char* end, const char*& stop) {
   }
 }
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

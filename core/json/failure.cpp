@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 Failure failure_at(FailureKind kind, std::string_view input, std::size_t at) {
   const std::string_view before = input.substr(0, at);
@@ -13,4 +13,4 @@ Failure failure_at(FailureKind kind, std::string_view input, std::size_t at) {
   return Failure{kind, feeds + 1, at - line_start + stopped_on_byte};
 }
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

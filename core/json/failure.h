@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 enum class FailureKind : std::uint8_t { syntax, shape };
 
@@ -24,4 +24,4 @@ struct Failure {
 // line it ends; the end of the input after a line feed is column 0 of the next line.
 Failure failure_at(FailureKind kind, std::string_view input, std::size_t at);
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -2,7 +2,7 @@
 // The grammar of a JSON number, shared by the reader, which also converts, and the structural skip, which
 // only checks.
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 struct NumberSyntax {
   // Just past the number; or, when it is malformed, the first byte that cannot continue it.
@@ -50,4 +50,4 @@ inline bool number_syntax(const char* p, const char* end, NumberSyntax& out) {
   return true;
 }
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -11,9 +11,9 @@
 #include "core/json/scan.h"
 #include "core/json/structural_skip.h"
 #include "core/json/unescape.h"
-#include "core/json/utf8.h"
+#include "core/json/well_formed_utf8.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 bool Reader::fail(FailureKind kind, std::size_t at) {
   failure_ = failure_at(kind, input_, at);
@@ -436,4 +436,4 @@ bool Reader::value(Value& out) {
   }
 }
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -35,7 +35,7 @@
 #include "core/json/unescape.h"
 #include "core/json/value.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 class Reader {
  public:
@@ -216,4 +216,4 @@ bool Reader::array(OnElement&& on_element) {
   }
 }
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

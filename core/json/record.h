@@ -11,7 +11,7 @@
 
 #include "core/json/reader.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 enum class Presence : std::uint8_t { optional, required };
 // `absent`: a null value counts as the member not being there. `read`: null goes to the member's reader like
@@ -86,4 +86,4 @@ template <class Context, class Out, std::size_t N>
   return false;
 }
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -5,7 +5,7 @@
 #include <array>
 #include <type_traits>
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 namespace {
 
@@ -76,4 +76,4 @@ constinit ActiveScans active_scans{first_string_special_at_start, whitespace_end
 
 }  // namespace detail
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

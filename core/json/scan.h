@@ -28,7 +28,7 @@
 #define TAVOLIN_SCAN_NEON_HEAD 1
 #endif
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 inline bool is_string_special(unsigned char c) {
   return c == '"' || c == '\\' || c < 0x20;
@@ -233,4 +233,4 @@ inline const char* whitespace_end(const char* p, const char* end) {
   return detail::active_scans.whitespace_end.load(std::memory_order_relaxed)(p, end);
 }
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -16,7 +16,7 @@
 
 #define TAVOLIN_AVX2 __attribute__((target("avx2")))
 
-namespace tavolin_import::json::detail {
+namespace tavolin::json::detail {
 
 namespace {
 
@@ -170,6 +170,6 @@ TAVOLIN_AVX2 BlockClasses avx2_classify_block(const char* p) {
 const ScanSet avx2_scans{"avx2",         avx2_string_special, avx2_whitespace_end,
                          avx2_non_ascii, avx2_invalid_utf8,   avx2_classify_block};
 
-}  // namespace tavolin_import::json::detail
+}  // namespace tavolin::json::detail
 
 #endif

@@ -11,7 +11,7 @@
 
 #include <arm_neon.h>
 
-namespace tavolin_import::json::detail {
+namespace tavolin::json::detail {
 
 namespace {
 
@@ -93,6 +93,6 @@ BlockClasses neon_classify_block(const char* p) {
 const ScanSet neon_scans{"neon",           blocks_string_special, blocks_whitespace_end,
                          blocks_non_ascii, neon_invalid_utf8,     neon_classify_block};
 
-}  // namespace tavolin_import::json::detail
+}  // namespace tavolin::json::detail
 
 #endif

@@ -2,7 +2,7 @@
 
 #include "core/json/scan.h"
 
-namespace tavolin_import::json::detail {
+namespace tavolin::json::detail {
 
 namespace {
 
@@ -41,4 +41,4 @@ BlockClasses scalar_classify_block(const char* p) {
 const ScanSet scalar_scans{"scalar",         scalar_string_special, scalar_whitespace_end,
                            scalar_non_ascii, scalar_invalid_utf8,   scalar_classify_block};
 
-}  // namespace tavolin_import::json::detail
+}  // namespace tavolin::json::detail

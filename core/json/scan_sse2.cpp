@@ -6,7 +6,7 @@
 
 #if defined(__x86_64__)
 
-namespace tavolin_import::json::detail {
+namespace tavolin::json::detail {
 
 namespace {
 
@@ -45,6 +45,6 @@ BlockClasses sse2_classify_block(const char* p) {
 const ScanSet sse2_scans{"sse2",           blocks_string_special, blocks_whitespace_end,
                          blocks_non_ascii, sse2_invalid_utf8,     sse2_classify_block};
 
-}  // namespace tavolin_import::json::detail
+}  // namespace tavolin::json::detail
 
 #endif

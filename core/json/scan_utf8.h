@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-namespace tavolin_import::json::detail::utf8_table {
+namespace tavolin::json::detail::utf8_table {
 
 using Table = std::array<std::uint8_t, 16>;
 
@@ -97,4 +97,4 @@ inline constexpr Table last_allowed = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,     0
 inline constexpr std::uint8_t third_byte_floor = 0xE0 - 0x80;
 inline constexpr std::uint8_t fourth_byte_floor = 0xF0 - 0x80;
 
-}  // namespace tavolin_import::json::detail::utf8_table
+}  // namespace tavolin::json::detail::utf8_table

@@ -8,7 +8,7 @@
 #include "core/json/number_syntax.h"
 #include "core/json/scan.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 namespace {
 
@@ -203,4 +203,4 @@ const char* structural_skip(const char* open, const char* end, std::size_t depth
   return nullptr;  // the input ends before the container does
 }
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

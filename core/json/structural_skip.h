@@ -11,11 +11,11 @@
 
 #include <cstddef>
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 // Just past the closing bracket of the array or object whose opening bracket is at `open`, when everything up
 // to it is well formed and it nests no deeper than `max_depth` counted with the `depth` levels around it;
 // nullptr otherwise. Reads only inside [open, end).
 const char* structural_skip(const char* open, const char* end, std::size_t depth, std::size_t max_depth);
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

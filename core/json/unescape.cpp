@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 namespace {
 
@@ -115,4 +115,4 @@ std::string unescaped(const CheckedString& text) {
   return out;
 }
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 inline int hex_digit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -61,4 +61,4 @@ struct CheckedString {
 
 std::string unescaped(const CheckedString& text);
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -6,7 +6,7 @@
 
 #include "core/support/siphash.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 const Value* Value::find(std::string_view key) const {
   const auto* object = get_if<Object>();
@@ -76,4 +76,4 @@ Object normalised(Object members) {
   return unique;
 }
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 // The three kinds of number, decided when read: a non-negative integer, a negative integer, or a fraction
 // (anything with a fraction part or exponent, and integers too large for the two integer kinds). "-0" is the
@@ -72,4 +72,4 @@ inline Value::Value() : storage_(nullptr) {}
 // the order their members were written in.
 Object normalised(Object members);
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-namespace tavolin_core::import {
+namespace tavolin::library {
 
 struct ArcSidebarExport {
   std::uint32_t spaces = 0;
@@ -36,4 +36,4 @@ struct UnknownForm {
 
 using ArcSidebarError = std::variant<NoArcData, NotReadable, UnknownForm>;
 
-}  // namespace tavolin_core::import
+}  // namespace tavolin::library

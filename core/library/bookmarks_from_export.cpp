@@ -3,12 +3,12 @@
 #include "core/import/export_reader.h"
 #include "core/import/to_bookmarks.h"
 
-namespace tavolin_core::import {
+namespace tavolin::library {
 
 tavolin::Result<std::string, UnknownForm> bookmarks_from_export(std::string_view export_bytes) {
-  auto file = tavolin_import::file::read_export(export_bytes);
+  auto file = tavolin::import::file::read_export(export_bytes);
   if (!file) return UnknownForm{std::move(file.error().text)};
-  return tavolin_import::bookmarks::to_bookmarks(file.value());
+  return tavolin::import::bookmarks::to_bookmarks(file.value());
 }
 
-}  // namespace tavolin_core::import
+}  // namespace tavolin::library

@@ -8,9 +8,9 @@
 #include "core/library/arc_sidebar.h"
 #include "core/support/result.h"
 
-namespace tavolin_core::import {
+namespace tavolin::library {
 
 // UnknownForm's detail says what is wrong and where, e.g. "spaces isn't a list (line 5, column 13)".
 tavolin::Result<std::string, UnknownForm> bookmarks_from_export(std::string_view export_bytes);
 
-}  // namespace tavolin_core::import
+}  // namespace tavolin::library

@@ -20,7 +20,7 @@ TAVOLIN_CORE_OPERATIONS(TAVOLIN_CHECKSUM_FUNCTION)
 #undef TAVOLIN_CHECKSUM_FUNCTION
 
 void tavolin_core_buffer_free(TavolinCoreBuffer buffer) {
-  tavolin_core::free_buffer(buffer);
+  tavolin::library::free_buffer(buffer);
 }
 
 }  // extern "C"

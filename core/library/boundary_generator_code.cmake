@@ -25,21 +25,21 @@ function(_tavolin_camel name out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# The C++ kind (core/library/wire_codec.h) of a kind.
+# The C++ kind (core/wire/wire_codec.h) of a kind.
 function(_tavolin_kind_type kind out)
   if(kind MATCHES "^\\[(.*)\\]$")
     _tavolin_kind_type(${CMAKE_MATCH_1} element)
-    set(${out} "tavolin_core::wire::List<${element}>" PARENT_SCOPE)
+    set(${out} "tavolin::wire::List<${element}>" PARENT_SCOPE)
   elseif(kind STREQUAL "u32")
-    set(${out} tavolin_core::wire::U32 PARENT_SCOPE)
+    set(${out} tavolin::wire::U32 PARENT_SCOPE)
   elseif(kind STREQUAL "u64")
-    set(${out} tavolin_core::wire::U64 PARENT_SCOPE)
+    set(${out} tavolin::wire::U64 PARENT_SCOPE)
   elseif(kind STREQUAL "text")
-    set(${out} tavolin_core::wire::Text PARENT_SCOPE)
+    set(${out} tavolin::wire::Text PARENT_SCOPE)
   elseif(kind STREQUAL "bytes")
-    set(${out} tavolin_core::wire::Bytes PARENT_SCOPE)
+    set(${out} tavolin::wire::Bytes PARENT_SCOPE)
   else()
-    set(${out} tavolin_core::kinds::${kind} PARENT_SCOPE)
+    set(${out} tavolin::library::kinds::${kind} PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -163,9 +163,9 @@ function(tavolin_boundary_sources)
     string(APPEND value_table "${line}")
   endforeach()
   string(CONCAT content
-    "// ${origin}.\n// The kind of each record and enumeration crossing the boundary, for core/library/wire_codec.h.\n"
-    "#pragma once\n\n#include <string_view>\n\n#include \"core/library/wire_codec.h\"\n\n"
-    "namespace tavolin_core::kinds {\n\n${kinds}\n}  // namespace tavolin_core::kinds\n")
+    "// ${origin}.\n// The kind of each record and enumeration crossing the boundary, for core/wire/wire_codec.h.\n"
+    "#pragma once\n\n#include <string_view>\n\n#include \"core/wire/wire_codec.h\"\n\n"
+    "namespace tavolin::library::kinds {\n\n${kinds}\n}  // namespace tavolin::library::kinds\n")
   _tavolin_write(${TAVOLIN_BOUNDARY_DIR}/boundary_kinds.h "${content}")
 
   set(checksum_declarations "")
@@ -254,7 +254,7 @@ function(tavolin_boundary_sources)
     # The library: the exported function forwards to its call, which decodes, runs the body and encodes.
     string(APPEND call_declarations "TavolinCoreBuffer call_${operation}(${c_parameters});\n")
     string(APPEND exported "TavolinCoreBuffer ${c_name}(${c_parameters}) {\n"
-                           "  return tavolin_core::call_${operation}(${c_arguments});\n}\n\n")
+                           "  return tavolin::library::call_${operation}(${c_arguments});\n}\n\n")
     _tavolin_kind_type(${result} result_type)
     set(error_type void)
     if(error)
@@ -295,8 +295,8 @@ function(tavolin_boundary_sources)
 
   string(CONCAT content
     "// ${origin}.\n// The operations as the library runs them, one for each exported function, with its arguments.\n"
-    "#pragma once\n\n#include \"tavolin_core.h\"\n\nnamespace tavolin_core {\n\n${call_declarations}\n"
-    "}  // namespace tavolin_core\n")
+    "#pragma once\n\n#include \"tavolin_core.h\"\n\nnamespace tavolin::library {\n\n${call_declarations}\n"
+    "}  // namespace tavolin::library\n")
   _tavolin_write(${TAVOLIN_BOUNDARY_DIR}/operation_calls.h "${content}")
   string(CONCAT content
     "// ${origin}.\n// The exported operations: each only forwards to its call in the library's archive.\n\n"
@@ -306,17 +306,17 @@ function(tavolin_boundary_sources)
   string(CONCAT content
     "// ${origin}.\n// Each operation: its arguments decoded, its body run, its outcome encoded.\n\n"
     "#include \"operation_calls.h\"\n\n#include \"boundary_kinds.h\"\n#include \"core/library/operations.h\"\n"
-    "${library_includes}\nnamespace tavolin_core {\n\n${library_calls}}  // namespace tavolin_core\n")
+    "${library_includes}\nnamespace tavolin::library {\n\n${library_calls}}  // namespace tavolin::library\n")
   _tavolin_write(${TAVOLIN_BOUNDARY_DIR}/operation_calls.cpp "${content}")
   string(CONCAT content
     "// ${origin}.\n// The operations under their application names; see core/client/core_client.h.\n"
     "#pragma once\n\n#include <cstdint>\n#include <string>\n#include <string_view>\n#include <vector>\n\n"
-    "#include \"core/client/core_records.h\"\n\nnamespace tavolin_client {\n\n${client_declarations}\n"
-    "}  // namespace tavolin_client\n")
+    "#include \"core/client/core_records.h\"\n\nnamespace tavolin::client {\n\n${client_declarations}\n"
+    "}  // namespace tavolin::client\n")
   _tavolin_write(${TAVOLIN_BOUNDARY_DIR}/client_operations.h "${content}")
   string(CONCAT content
     "// ${origin}.\n\n#include \"client_operations.h\"\n\n#include \"boundary_kinds.h\"\n"
-    "#include \"core/client/core_call.h\"\n#include \"tavolin_core.h\"\n\nnamespace tavolin_client {\n\n"
-    "${client_calls}}  // namespace tavolin_client\n")
+    "#include \"core/client/core_call.h\"\n#include \"tavolin_core.h\"\n\nnamespace tavolin::client {\n\n"
+    "${client_calls}}  // namespace tavolin::client\n")
   _tavolin_write(${TAVOLIN_BOUNDARY_DIR}/client_operations.cpp "${content}")
 endfunction()

@@ -2,7 +2,7 @@
 
 #include "tavolin_version.h"
 
-namespace tavolin_core {
+namespace tavolin::library {
 
 std::string_view arc_folder_in_home() {
   return "Library/Application Support/Arc";
@@ -14,4 +14,4 @@ std::string_view core_version() {
   return TAVOLIN_VERSION;
 }
 
-}  // namespace tavolin_core
+}  // namespace tavolin::library

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace tavolin_core {
+namespace tavolin::library {
 
 inline constexpr std::string_view sidebar_file_name = "StorableSidebar.json";
 inline constexpr std::size_t size_limit = 64 * 1024 * 1024;  // a file of exactly this size is accepted
@@ -20,4 +20,4 @@ std::string_view sidebar_file_extension();
 // The project's version, from project() in CMakeLists.txt: "0.1.0".
 std::string_view core_version();
 
-}  // namespace tavolin_core
+}  // namespace tavolin::library

@@ -6,7 +6,7 @@
 #include <windows.h>
 #endif
 
-namespace tavolin_core::import {
+namespace tavolin::library {
 
 ArcSidebarError io_error(int posix_error) {
   const auto readable = [](const char* reason) { return NotReadable{reason}; };
@@ -91,4 +91,4 @@ ArcSidebarError windows_io_error(unsigned long windows_error) {
 }
 #endif
 
-}  // namespace tavolin_core::import
+}  // namespace tavolin::library

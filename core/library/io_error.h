@@ -4,7 +4,7 @@
 
 #include "core/library/arc_sidebar.h"
 
-namespace tavolin_core::import {
+namespace tavolin::library {
 
 ArcSidebarError io_error(int posix_error);
 
@@ -15,4 +15,4 @@ ArcSidebarError io_error(int posix_error);
 ArcSidebarError windows_io_error(unsigned long windows_error);
 #endif
 
-}  // namespace tavolin_core::import
+}  // namespace tavolin::library

@@ -8,7 +8,7 @@
 
 #include "core/support/huge_pages.h"
 
-namespace tavolin_core {
+namespace tavolin::library {
 
 void set_failure(TavolinCoreStatus* status, std::string_view message) noexcept {
   status->code = TAVOLIN_CORE_INTERNAL_FAILURE;
@@ -32,4 +32,4 @@ void free_buffer(TavolinCoreBuffer buffer) {
   std::free(buffer.data);
 }
 
-}  // namespace tavolin_core
+}  // namespace tavolin::library

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "core/library/wire_codec.h"
+#include "core/wire/wire_codec.h"
 #include "tavolin_core.h"
 
-namespace tavolin_core {
+namespace tavolin::library {
 
 // An internal failure: the code and the message, as raw text, in the status.
 void set_failure(TavolinCoreStatus* status, std::string_view message) noexcept;
@@ -42,11 +42,11 @@ class Argument {
   template <class T>
   operator T() const {  // NOLINT(google-explicit-constructor): converts to the body's parameter type
     try {
-      Decoder decoder(std::span<const std::uint8_t>(bytes_.data, bytes_.length));
+      wire::Decoder decoder(std::span<const std::uint8_t>(bytes_.data, bytes_.length));
       T value = wire::decode<Kind, ArgumentSide, T>(decoder);
       decoder.finish();
       return value;
-    } catch (const DecodeError& error) {
+    } catch (const wire::DecodeError& error) {
       throw std::runtime_error(std::string("Failed to convert arg '") + name_ + "': " + error.what());
     }
   }
@@ -100,4 +100,4 @@ TavolinCoreBuffer run(TavolinCoreStatus* status, Body&& body) noexcept {
   return {nullptr, 0};
 }
 
-}  // namespace tavolin_core
+}  // namespace tavolin::library

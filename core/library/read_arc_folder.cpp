@@ -10,10 +10,10 @@
 #include "core/import/parse.h"
 #include "core/import/to_json.h"
 #include "core/library/constants.h"
-#include "core/library/sidebar_file.h"
+#include "core/library/sidebar_handle.h"
 #include "core/support/huge_pages.h"
 
-namespace tavolin_core::import {
+namespace tavolin::library {
 
 namespace {
 
@@ -39,7 +39,7 @@ struct Bytes {
 // Reads from the start to the end of the file, never more than the read cap. The buffer starts at the size
 // the file reported; once it is full a small probe tells the end of the file from a file that grew meanwhile,
 // so an unchanged file costs exactly one allocation.
-std::optional<ArcSidebarError> read_whole(SidebarFile& file, std::size_t reported_size, Bytes& bytes) {
+std::optional<ArcSidebarError> read_whole(SidebarHandle& file, std::size_t reported_size, Bytes& bytes) {
   try {
     bytes.grow_to(reported_size);
     char probe[4096];
@@ -64,9 +64,9 @@ std::optional<ArcSidebarError> read_whole(SidebarFile& file, std::size_t reporte
 
 Result<Bytes, ArcSidebarError> read_sidebar_file(const std::string& path) {
   if (path.find('\0') != std::string::npos) return ArcSidebarError{NotReadable{"invalid input parameter"}};
-  auto opened = SidebarFile::open(path);
+  auto opened = SidebarHandle::open(path);
   if (!opened) return std::move(opened).error();
-  SidebarFile& file = opened.value();
+  SidebarHandle& file = opened.value();
   if (file.reported_size() > size_limit) return ArcSidebarError{UnknownForm{std::string(over_size_detail)}};
 
   Bytes bytes;
@@ -105,18 +105,18 @@ std::string sidebar_path(const std::string& folder) {
 }
 
 Result<ArcSidebarExport, ArcSidebarError> read_arc_folder(std::string folder) {
-  std::optional<tavolin_import::arc::Parsed> parsed;
+  std::optional<tavolin::import::arc::Parsed> parsed;
   {
     auto bytes = read_sidebar_file(sidebar_path(folder));
     if (!bytes) return std::move(bytes).error();
-    auto converted = tavolin_import::arc::parse(bytes.value().view());
+    auto converted = tavolin::import::arc::parse(bytes.value().view());
     if (!converted) return ArcSidebarError{UnknownForm{std::move(converted).error().text}};
     parsed.emplace(std::move(converted).value());
   }  // the file's bytes are released here; the export model owns its text
 
   std::string rendered;
   try {
-    rendered = tavolin_import::file::to_json(parsed->file);
+    rendered = tavolin::import::file::to_json(parsed->file);
   } catch (const std::bad_alloc&) {
     // Rendering fails only for want of memory, and this operation names that outcome itself.
     return ArcSidebarError{UnknownForm{std::string(render_failure_detail)}};
@@ -126,4 +126,4 @@ Result<ArcSidebarExport, ArcSidebarError> read_arc_folder(std::string folder) {
   return out;
 }
 
-}  // namespace tavolin_core::import
+}  // namespace tavolin::library

@@ -7,7 +7,7 @@
 #include "core/library/arc_sidebar.h"
 #include "core/support/result.h"
 
-namespace tavolin_core::import {
+namespace tavolin::library {
 
 // `folder` is used exactly as given: no tilde expansion, trimming or normalisation.
 tavolin::Result<ArcSidebarExport, ArcSidebarError> read_arc_folder(std::string folder);
@@ -15,4 +15,4 @@ tavolin::Result<ArcSidebarExport, ArcSidebarError> read_arc_folder(std::string f
 // The sidebar file's path: "/" between folder and name unless the folder is empty or already ends in "/".
 std::string sidebar_path(const std::string& folder);
 
-}  // namespace tavolin_core::import
+}  // namespace tavolin::library

@@ -4,7 +4,7 @@
 
 #include "core/support/saturating.h"
 
-namespace tavolin_core::memory::budget {
+namespace tavolin::memory {
 
 std::vector<std::uint64_t> select_tabs_to_rest(std::vector<TabMemory> tabs, std::uint64_t budgetBytes) {
   std::uint64_t total = 0;
@@ -22,4 +22,4 @@ std::vector<std::uint64_t> select_tabs_to_rest(std::vector<TabMemory> tabs, std:
   return chosen;
 }
 
-}  // namespace tavolin_core::memory::budget
+}  // namespace tavolin::memory

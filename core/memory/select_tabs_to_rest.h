@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tavolin_core::memory::budget {
+namespace tavolin::memory {
 
 struct TabMemory {
   std::uint64_t id = 0;  // the caller's, returned unchanged and never compared
@@ -18,4 +18,4 @@ struct TabMemory {
 // The ids chosen, in the order chosen. Totals saturate at the largest u64.
 std::vector<std::uint64_t> select_tabs_to_rest(std::vector<TabMemory> tabs, std::uint64_t budgetBytes);
 
-}  // namespace tavolin_core::memory::budget
+}  // namespace tavolin::memory

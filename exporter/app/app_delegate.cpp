@@ -14,7 +14,7 @@
 #include "exporter/platform/portable_workspace.h"
 #endif
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 // The desktop of this build: the freedesktop conventions on the Linux desktop, Qt's portable services
@@ -46,4 +46,4 @@ void AppDelegate::applicationDidFinishLaunching() {
   window_->window()->activateWindow();
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -10,14 +10,14 @@
 #include "exporter/app/exporter_window_controller.h"
 #include "exporter/model/exporter_model.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class AppDelegate : public QObject {
   Q_OBJECT
 
  public:
   // `shape` is the user's corner shape, read before the application settled its settings.
-  explicit AppDelegate(tavolin_design::Shape shape) : shape_(shape) {}
+  explicit AppDelegate(tavolin::design::Shape shape) : shape_(shape) {}
 
   void applicationDidFinishLaunching();
 
@@ -25,10 +25,10 @@ class AppDelegate : public QObject {
   ExporterModel* model() const { return model_.get(); }
 
  private:
-  tavolin_design::Shape shape_;
+  tavolin::design::Shape shape_;
   std::unique_ptr<QMenuBar> menu_;
   std::unique_ptr<ExporterModel> model_;
   std::unique_ptr<ExporterWindowController> window_;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

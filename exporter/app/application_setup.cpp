@@ -7,7 +7,7 @@
 
 #include "design_system/application_palette.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 void setUpApplication() {
   QApplication::setApplicationName(QStringLiteral("Tavolin Exporter"));
@@ -17,11 +17,11 @@ void setUpApplication() {
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/mark.svg")));
   QApplication::setQuitOnLastWindowClosed(true);
   sendQtsOwnSettingsNowhere();
-  tavolin_design::followAppearanceWithPalette();
+  tavolin::design::followAppearanceWithPalette();
 }
 
 void sendQtsOwnSettingsNowhere() {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QProcess::nullDevice());
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -4,7 +4,7 @@
 // mark as the icon of its windows, a palette that follows the appearance, and Qt's own settings kept out of
 // the user's home folder. Read the application's own preference (the corner shape) before: see below.
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 inline constexpr const char* desktopFileName = "app.tavolin.Exporter";
 
@@ -16,4 +16,4 @@ void setUpApplication();
 // and nothing is read back; the application reads its one preference before this, once, at start.
 void sendQtsOwnSettingsNowhere();
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

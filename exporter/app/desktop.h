@@ -3,7 +3,7 @@
 
 #include <QUrl>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class Desktop {
  public:
@@ -14,4 +14,4 @@ class Desktop {
   virtual void openWebPage(const QUrl& page) = 0;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

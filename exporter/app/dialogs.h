@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 struct OpenFolderRequest {
   QString message;            // shown in the panel
@@ -44,4 +44,4 @@ class Dialogs {
   virtual void chooseSaveFile(QWidget* window, const SaveFileRequest& request, PanelAnswer answer) = 0;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -10,7 +10,7 @@
 #include <QTextEdit>
 #include <vector>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 struct Abilities {
@@ -113,4 +113,4 @@ void enableEditItemsByFocus(QMenu& menu, const EditItems& items) {
   new EditItemsFollower(menu, items);  // owned by the menu
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

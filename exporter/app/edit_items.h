@@ -5,7 +5,7 @@
 
 #include <QAction>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 struct EditItems {
   QAction* undo;
@@ -19,4 +19,4 @@ struct EditItems {
 // Starts following; the items' menu owns what follows them and goes with it.
 void enableEditItemsByFocus(QMenu& menu, const EditItems& items);
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -14,7 +14,7 @@
 #include "exporter/model/exporter_model.h"
 #include "exporter/view/exporter_view.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 namespace {
 
@@ -36,7 +36,7 @@ SaveFormat saveFormatOf(const QUrl& file) {
 
 }  // namespace
 
-ExporterWindowController::ExporterWindowController(ExporterModel& model, tavolin_design::Shape shape,
+ExporterWindowController::ExporterWindowController(ExporterModel& model, tavolin::design::Shape shape,
                                                    std::shared_ptr<Dialogs> dialogs,
                                                    std::shared_ptr<Desktop> desktop, QMenuBar* menu,
                                                    QObject* parent)
@@ -109,7 +109,7 @@ void ExporterWindowController::showSavePanel() {
   // The name is taken now, so a panel opened after midnight suggests the new date.
   const SaveFileRequest request{
       model_.suggestedFileName(),
-      {{QStringLiteral("Tavolin export"), QString::fromStdString(tavolin_client::sidebarFileExtension())},
+      {{QStringLiteral("Tavolin export"), QString::fromStdString(tavolin::client::sidebarFileExtension())},
        {QStringLiteral("Bookmarks for other browsers"), QString::fromLatin1(bookmarksExtension)}},
       saveStartingDirectory()};
   dialogs_->chooseSaveFile(window_.get(), request,
@@ -120,4 +120,4 @@ void ExporterWindowController::showSavePanel() {
                            });
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -15,7 +15,7 @@
 class QMenuBar;
 class QWidget;
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class ExporterModel;
 
@@ -29,7 +29,7 @@ class ExporterWindowController : public QObject {
   // Builds the window (440 wide, as tall as its content, titled "Tavolin Exporter" with the mark as its icon,
   // not resizable and without a maximize button, centred);
   // does not show it. `menu`, when given, becomes the window's menu bar where menus live in windows.
-  ExporterWindowController(ExporterModel& model, tavolin_design::Shape shape,
+  ExporterWindowController(ExporterModel& model, tavolin::design::Shape shape,
                            std::shared_ptr<Dialogs> dialogs, std::shared_ptr<Desktop> desktop,
                            QMenuBar* menu = nullptr, QObject* parent = nullptr);
   ~ExporterWindowController() override;
@@ -55,4 +55,4 @@ class ExporterWindowController : public QObject {
   QString lastSaveFolder_;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -4,7 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 FreedesktopDesktop::FreedesktopDesktop(QObject* parent) : QObject(parent) {}
 
@@ -32,4 +32,4 @@ void FreedesktopDesktop::openWebPage(const QUrl& page) {
   services_.openWebPage(page);
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

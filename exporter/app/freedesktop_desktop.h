@@ -8,7 +8,7 @@
 #include "exporter/app/desktop.h"
 #include "exporter/app/services_desktop.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class FreedesktopDesktop final : public QObject, public Desktop {
   Q_OBJECT
@@ -23,4 +23,4 @@ class FreedesktopDesktop final : public QObject, public Desktop {
   ServicesDesktop services_;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

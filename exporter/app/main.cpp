@@ -11,11 +11,11 @@
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(TAVOLIN_EXPORTER_VERSION));
-  const tavolin_design::Shape shape = tavolin_design::currentShape();  // before Qt's settings are sent away
-  tavolin_exporter::setUpApplication();
+  const tavolin::design::Shape shape = tavolin::design::currentShape();  // before Qt's settings are sent away
+  tavolin::exporter::setUpApplication();
 
-  tavolin_exporter::AppDelegate delegate(
+  tavolin::exporter::AppDelegate delegate(
       shape);  // lives for the whole run, and goes before the application does
-  QTimer::singleShot(0, &delegate, &tavolin_exporter::AppDelegate::applicationDidFinishLaunching);
+  QTimer::singleShot(0, &delegate, &tavolin::exporter::AppDelegate::applicationDidFinishLaunching);
   return QApplication::exec();
 }

@@ -12,7 +12,7 @@
 #include "design_system/last_input.h"
 #include "exporter/app/edit_items.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 namespace {
 
@@ -95,7 +95,7 @@ class KeyboardMenuStyle : public QProxyStyle {
 
  private:
   bool showsMnemonics(const QWidget* widget) const {
-    const bool keyboard = tavolin_design::LastInput::instance().wasKeyboard();
+    const bool keyboard = tavolin::design::LastInput::instance().wasKeyboard();
     if (const auto* bar = qobject_cast<const QMenuBar*>(widget)) {
       // A title the pointer merely hovers is active too, but opens no menu.
       const QAction* active = bar->activeAction();
@@ -179,4 +179,4 @@ std::unique_ptr<QMenuBar> MainMenu::make(QWidget* window) {
   return bar;
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

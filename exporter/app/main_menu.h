@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <memory>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class MainMenu {
  public:
@@ -14,4 +14,4 @@ class MainMenu {
   static std::unique_ptr<QMenuBar> make(QWidget* window = nullptr);
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 namespace {
 
@@ -103,4 +103,4 @@ void QtDialogs::chooseSaveFile(QWidget* window, const SaveFileRequest& request, 
   ask(dialog, std::move(answer));
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -3,7 +3,7 @@
 
 #include "exporter/app/dialogs.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 // QFileDialog, created anew for each use and attached to the window.
 class QtDialogs final : public Dialogs {
@@ -12,4 +12,4 @@ class QtDialogs final : public Dialogs {
   void chooseSaveFile(QWidget* window, const SaveFileRequest& request, PanelAnswer answer) override;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 void ServicesDesktop::revealFile(const QUrl& file) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(file.toLocalFile()).absolutePath()));
@@ -13,4 +13,4 @@ void ServicesDesktop::openWebPage(const QUrl& page) {
   QDesktopServices::openUrl(page);
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

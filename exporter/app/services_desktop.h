@@ -4,7 +4,7 @@
 
 #include "exporter/app/desktop.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class ServicesDesktop final : public Desktop {
  public:
@@ -12,4 +12,4 @@ class ServicesDesktop final : public Desktop {
   void openWebPage(const QUrl& page) override;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <variant>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 struct ArcExport {
   std::int64_t arcSpaces = 0;
@@ -36,4 +36,4 @@ class ArcSource {
   virtual QFuture<ArcReadOutcome> read(const QUrl& folder) = 0;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

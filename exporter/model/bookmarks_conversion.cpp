@@ -2,20 +2,20 @@
 
 #include "core/client/core_client.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 BookmarksConversion bookmarksThroughCore() {
   return [](const QByteArray& exportFile) -> std::variant<QByteArray, QString> {
     try {
-      const std::string bookmarks = tavolin_client::bookmarksFromExport(
+      const std::string bookmarks = tavolin::client::bookmarksFromExport(
           {exportFile.constData(), static_cast<std::size_t>(exportFile.size())});
       return QByteArray(bookmarks.data(), static_cast<qsizetype>(bookmarks.size()));
-    } catch (const tavolin_client::ExportFileError& error) {
+    } catch (const tavolin::client::ExportFileError& error) {
       return QString::fromStdString(error.detail());
-    } catch (const tavolin_client::CoreInternalError& error) {
+    } catch (const tavolin::client::CoreInternalError& error) {
       return QString::fromStdString(error.message());
     }
   };
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -7,11 +7,11 @@
 #include <functional>
 #include <variant>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 // The bookmarks file's bytes, or the reason there are none.
 using BookmarksConversion = std::function<std::variant<QByteArray, QString>(const QByteArray& exportFile)>;
 
 BookmarksConversion bookmarksThroughCore();
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

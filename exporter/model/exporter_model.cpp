@@ -7,7 +7,7 @@
 #include "core/client/front_end_rules.h"
 #include "exporter/platform/log.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 namespace {
 
@@ -33,13 +33,13 @@ ExporterModel::ExporterModel(std::unique_ptr<ArcSource> source, std::unique_ptr<
 
 std::optional<QString> ExporterModel::summary() const {
   if (!export_) return std::nullopt;
-  return QString::fromStdString(tavolin_client::summarySentence(
+  return QString::fromStdString(tavolin::client::summarySentence(
       count(export_->arcSpaces), count(export_->tabsShown), count(export_->folders)));
 }
 
 QString ExporterModel::suggestedFileName() const {
   return QString::fromStdString(
-      tavolin_client::suggestedFileName(calendar_(now_()), tavolin_client::sidebarFileExtension()));
+      tavolin::client::suggestedFileName(calendar_(now_()), tavolin::client::sidebarFileExtension()));
 }
 
 void ExporterModel::read(const QUrl& folder) {
@@ -58,7 +58,7 @@ void ExporterModel::read(const QUrl& folder) {
 void ExporterModel::apply(ArcReadOutcome outcome, const QUrl& folder) {
   if (auto* exported = std::get_if<ArcExport>(&outcome)) {
     const ArcExport counts = *exported;
-    exportSource_ = QString::fromStdString(tavolin_client::sidebarFileIn(folder.toLocalFile().toStdString()));
+    exportSource_ = QString::fromStdString(tavolin::client::sidebarFileIn(folder.toLocalFile().toStdString()));
     setExport(std::move(*exported));
     setState(state::Found{});
     exporterLog().log(
@@ -115,4 +115,4 @@ void ExporterModel::setExport(std::optional<ArcExport> arcExport) {
   if (changed) emit exportChanged();
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -15,7 +15,7 @@
 #include "exporter/platform/clock.h"
 #include "exporter/platform/file_writer.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 // What a save writes: the export file for Tavolin, or the same export as a bookmarks file for other browsers.
 enum class SaveFormat { tavolinExport, bookmarks };
@@ -69,4 +69,4 @@ class ExporterModel : public QObject {
   BookmarksConversion bookmarks_;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <variant>
 
-namespace tavolin_exporter::state {
+namespace tavolin::exporter::state {
 
 struct Saved {
   QUrl url;  // the file written
@@ -29,11 +29,11 @@ struct UnknownForm {
   friend bool operator==(const UnknownForm&, const UnknownForm&) = default;
 };
 
-}  // namespace tavolin_exporter::state
+}  // namespace tavolin::exporter::state
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 using ExporterState = std::variant<state::Saved, state::NoArcData, state::SaveFailed, state::Reading,
                                    state::Found, state::UnknownForm>;
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -9,13 +9,13 @@
 #include "core/client/front_end_rules.h"
 #include "exporter/platform/log.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 namespace {
 
-ArcExport fromCore(tavolin_client::ArcSidebarExport exported) {
+ArcExport fromCore(tavolin::client::ArcSidebarExport exported) {
   // Two 32-bit counts together: always within the model's 64-bit signed count.
-  const auto tabs = static_cast<std::int64_t>(tavolin_client::tabsShown(exported));
+  const auto tabs = static_cast<std::int64_t>(tavolin::client::tabsShown(exported));
   return ArcExport{exported.spaces, tabs, exported.folders,
                    QByteArray(exported.file.data(), static_cast<qsizetype>(exported.file.size()))};
 }
@@ -24,8 +24,8 @@ ArcExport fromCore(tavolin_client::ArcSidebarExport exported) {
 
 Importer::Importer(std::shared_ptr<Workspace> workspace) : workspace_(std::move(workspace)) {
   // Without such a place for the user, Arc's folder in the home folder, which then holds no Arc data.
-  const std::string path = tavolin_client::usualArcFolder().value_or(tavolin_client::realHomeFolder() + "/" +
-                                                                     tavolin_client::arcFolderInHome());
+  const std::string path = tavolin::client::usualArcFolder().value_or(tavolin::client::realHomeFolder() + "/" +
+                                                                     tavolin::client::arcFolderInHome());
   const auto size = static_cast<qsizetype>(path.size());
 #ifdef Q_OS_WIN
   const QString folder = QString::fromUtf8(path.data(), size);
@@ -63,9 +63,9 @@ ArcReadOutcome Importer::readOffMain(const QString& path) {
 }
 
 ArcReadOutcome Importer::readOffMain(const QString& path, const Logger& log) {
-  using tavolin_client::ArcSidebarError;
+  using tavolin::client::ArcSidebarError;
   try {
-    return fromCore(tavolin_client::readArcFolder(path.toStdString()));
+    return fromCore(tavolin::client::readArcFolder(path.toStdString()));
   } catch (const ArcSidebarError& error) {
     switch (error.kind()) {
       case ArcSidebarError::Case::NoArcData:
@@ -79,7 +79,7 @@ ArcReadOutcome Importer::readOffMain(const QString& path, const Logger& log) {
                 {LogArgument::publicText(QString::fromStdString(error.text()))});
         return ArcReadError::unknownForm;
     }
-  } catch (const tavolin_client::CoreInternalError&) {
+  } catch (const tavolin::client::CoreInternalError&) {
     // The type's name, not its message: the message may hold anything the core saw.
     log.log(LogLevel::error, QStringLiteral("the core failed: %{public}s"),
             {LogArgument::publicText(QStringLiteral("CoreInternalError"))});
@@ -87,4 +87,4 @@ ArcReadOutcome Importer::readOffMain(const QString& path, const Logger& log) {
   return ArcReadError::unknownForm;
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -9,7 +9,7 @@
 #include "exporter/platform/log.h"
 #include "exporter/platform/workspace.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class Importer final : public ArcSource {
  public:
@@ -31,4 +31,4 @@ class Importer final : public ArcSource {
   QUrl usualFolder_;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

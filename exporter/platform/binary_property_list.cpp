@@ -12,7 +12,7 @@
 
 #include "exporter/platform/property_list.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 constexpr std::size_t headerSize = 8;
@@ -140,4 +140,4 @@ std::optional<QString> binaryTopLevelString(const QByteArray& propertyList, QStr
   return list.topLevelString(key);
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -1,6 +1,6 @@
 #include "exporter/platform/clock.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 Clock systemClock() {
   return [] { return std::chrono::system_clock::now(); };
@@ -10,4 +10,4 @@ Calendar currentCalendar() {
   return [](std::chrono::system_clock::time_point at) { return tavolin::localDate(at); };
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

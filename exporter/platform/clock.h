@@ -6,7 +6,7 @@
 
 #include "core/support/local_date.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 using Clock = std::function<std::chrono::system_clock::time_point()>;
 
@@ -18,4 +18,4 @@ Clock systemClock();
 // The Gregorian calendar in the local time zone.
 Calendar currentCalendar();
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -2,7 +2,7 @@
 
 #include <QStandardPaths>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 bool DesktopEntryWorkspace::isApplicationInstalled(const QString& bundleIdentifier) const {
   // A desktop file ID names a file directly in an applications folder; anything with a slash would reach
@@ -13,4 +13,4 @@ bool DesktopEntryWorkspace::isApplicationInstalled(const QString& bundleIdentifi
               .isEmpty();
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -3,7 +3,7 @@
 
 #include "exporter/platform/workspace.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 // An application is installed when a desktop entry named "<identifier>.desktop" lies in one of the XDG
 // applications folders.
@@ -12,4 +12,4 @@ class DesktopEntryWorkspace final : public Workspace {
   bool isApplicationInstalled(const QString& bundleIdentifier) const override;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -4,12 +4,12 @@
 
 #include "core/client/file_identity.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 std::optional<QString> SaveFileWriter::writeAtomically(const QString& path, const QByteArray& bytes,
                                                        const QString& source) {
   // Compared by identity (links, "..", another spelling of the same file), as the command-line tool does.
-  if (!source.isEmpty() && tavolin_client::sameFile(path.toStdString(), source.toStdString())) {
+  if (!source.isEmpty() && tavolin::client::sameFile(path.toStdString(), source.toStdString())) {
     return QStringLiteral("that is Arc’s sidebar file, which is never written over");
   }
   QSaveFile file(path);
@@ -23,4 +23,4 @@ std::optional<QString> SaveFileWriter::writeAtomically(const QString& path, cons
   return std::nullopt;
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

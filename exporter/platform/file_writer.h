@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class FileWriter {
  public:
@@ -24,4 +24,4 @@ class SaveFileWriter final : public FileWriter {
                                          const QString& source) override;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -5,7 +5,7 @@
 #include <systemd/sd-journal.h>
 #include <unistd.h>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 namespace {
 
@@ -33,4 +33,4 @@ void JournalSink::write(const QString& subsystem, const QString& category, const
   fallback_.write(subsystem, category, message);
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -8,7 +8,7 @@
 #include "exporter/platform/log.h"
 #include "exporter/platform/standard_error_sink.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class JournalSink final : public LogSink {
  public:
@@ -25,4 +25,4 @@ class JournalSink final : public LogSink {
   StandardErrorSink fallback_;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

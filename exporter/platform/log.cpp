@@ -9,7 +9,7 @@
 #include <QStringView>
 #include <mutex>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 namespace {
 
@@ -129,4 +129,4 @@ void setExporterLogSink(std::shared_ptr<LogSink> sink) {
   exporterSink()->replace(std::move(sink));
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

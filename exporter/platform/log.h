@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 enum class LogLevel { defaultLevel, error };
 
@@ -68,4 +68,4 @@ inline constexpr const char* applicationIdentifier = "app.tavolin.Exporter";
 const Logger& exporterLog();
 void setExporterLogSink(std::shared_ptr<LogSink> sink);
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -12,7 +12,7 @@
 #include "core/client/front_end_rules.h"
 #include "exporter/platform/property_list.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 namespace {
 
@@ -67,7 +67,7 @@ PortableWorkspace::Places PortableWorkspace::platformPlaces() {
   Places places;
 #if defined(Q_OS_MACOS)
   // The real home, not a sandbox's container, as for Arc's data folder.
-  const std::string homePath = tavolin_client::realHomeFolder();
+  const std::string homePath = tavolin::client::realHomeFolder();
   const QString home = QString::fromLocal8Bit(homePath.data(), static_cast<qsizetype>(homePath.size()));
   places.applicationFolders = {QStringLiteral("/Applications"),
                                QDir(home).filePath(QStringLiteral("Applications"))};
@@ -88,4 +88,4 @@ bool PortableWorkspace::isApplicationInstalled(const QString& bundleIdentifier) 
   return false;
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -7,7 +7,7 @@
 
 #include "exporter/platform/workspace.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 // Knows the applications the exporter asks about (Arc) and where each platform puts them:
 //   macOS: "Arc.app" in an applications folder, whose Contents/Info.plist names the bundle identifier asked
@@ -35,4 +35,4 @@ class PortableWorkspace final : public Workspace {
   Places places_;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

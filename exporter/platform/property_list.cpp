@@ -2,7 +2,7 @@
 
 #include <QXmlStreamReader>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 std::optional<QString> topLevelString(const QByteArray& propertyList, QStringView key) {
   if (propertyList.startsWith("bplist")) return binaryTopLevelString(propertyList, key);
@@ -32,4 +32,4 @@ std::optional<QString> xmlTopLevelString(const QByteArray& propertyList, QString
   return found;
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

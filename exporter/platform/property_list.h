@@ -8,7 +8,7 @@
 #include <QStringView>
 #include <optional>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 // The string under `key` in the property list's top-level dictionary. Nothing when the bytes are a property
 // list of neither form (or a damaged one), when the top level is not a dictionary, or when the key is missing
@@ -19,4 +19,4 @@ std::optional<QString> topLevelString(const QByteArray& propertyList, QStringVie
 std::optional<QString> xmlTopLevelString(const QByteArray& propertyList, QStringView key);
 std::optional<QString> binaryTopLevelString(const QByteArray& propertyList, QStringView key);
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

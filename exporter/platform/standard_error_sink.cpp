@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <cstdio>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 void StandardErrorSink::write(const QString& subsystem, const QString& category, const LogMessage& message) {
   const QString line =
@@ -15,4 +15,4 @@ void StandardErrorSink::write(const QString& subsystem, const QString& category,
   std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

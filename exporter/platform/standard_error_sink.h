@@ -4,11 +4,11 @@
 
 #include "exporter/platform/log.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class StandardErrorSink final : public LogSink {
  public:
   void write(const QString& subsystem, const QString& category, const LogMessage& message) override;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class Workspace {
  public:
@@ -12,4 +12,4 @@ class Workspace {
   virtual bool isApplicationInstalled(const QString& bundleIdentifier) const = 0;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -20,14 +20,14 @@
 #include "exporter/widgets/saved_status.h"
 #include "exporter/widgets/tavolin_mark.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
-using tavolin_design::ColorToken;
-using tavolin_design::Shape;
-using tavolin_design::TextBlock;
-using tavolin_design::TextStyle;
-using tavolin_design::Tokens;
+using tavolin::design::ColorToken;
+using tavolin::design::Shape;
+using tavolin::design::TextBlock;
+using tavolin::design::TextStyle;
+using tavolin::design::Tokens;
 
 constexpr int sectionSpacing = 16;
 constexpr int headerSpacing = 8;
@@ -155,7 +155,7 @@ ExporterView::ExporterView(ExporterModel& model, Shape shape, QWidget* parent)
 
   connect(&model_, &ExporterModel::stateChanged, this, &ExporterView::showState);
   connect(&model_, &ExporterModel::exportChanged, this, &ExporterView::showSummary);
-  connect(&tavolin_design::AppearanceMonitor::instance(), &tavolin_design::AppearanceMonitor::changed, this,
+  connect(&tavolin::design::AppearanceMonitor::instance(), &tavolin::design::AppearanceMonitor::changed, this,
           qOverload<>(&QWidget::update));
   showState();
 }
@@ -203,7 +203,7 @@ void ExporterView::moveFocus(TavolinButton* control) {
   // Focus always goes somewhere the user can see: to the new state's control with its ring while the user
   // works with the keyboard, and otherwise to the view itself, so that no control holds focus unseen (Space
   // would act on it, and Tab would seem to skip it). The next Tab reaches the state's control.
-  if (control != nullptr && tavolin_design::LastInput::instance().wasKeyboard()) {
+  if (control != nullptr && tavolin::design::LastInput::instance().wasKeyboard()) {
     control->focusRing()->takeKeyboardFocus();
   } else {
     setFocus(Qt::OtherFocusReason);
@@ -214,4 +214,4 @@ void ExporterView::showSummary() {
   summary_->setText(model_.summary().value_or(QString()));
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -11,11 +11,11 @@
 
 #include "design_system/shape.h"
 
-namespace tavolin_design {
+namespace tavolin::design {
 class TextBlock;
 }
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class ExporterModel;
 class TavolinButton;
@@ -27,7 +27,7 @@ class ExporterView : public QWidget {
   static constexpr int fixedWidth = 440;
   static constexpr int padding = 24;  // so text wraps at 392
 
-  ExporterView(ExporterModel& model, tavolin_design::Shape shape, QWidget* parent = nullptr);
+  ExporterView(ExporterModel& model, tavolin::design::Shape shape, QWidget* parent = nullptr);
 
  signals:
   // `found` and `saveFailed`: the user asks to save the export.
@@ -50,14 +50,14 @@ class ExporterView : public QWidget {
   ExporterModel& model_;
   // The sections, one per state that shows one (`reading` shows none), and the texts a state sets.
   QWidget* foundSection_;
-  tavolin_design::TextBlock* summary_;
+  tavolin::design::TextBlock* summary_;
   QWidget* saveFailedSection_;
-  tavolin_design::TextBlock* saveFailure_;
+  tavolin::design::TextBlock* saveFailure_;
   QWidget* noArcDataSection_;
-  tavolin_design::TextBlock* noArcDataMessage_;
+  tavolin::design::TextBlock* noArcDataMessage_;
   QWidget* unknownFormSection_;
   QWidget* savedSection_;
-  tavolin_design::TextBlock* savedFileName_;
+  tavolin::design::TextBlock* savedFileName_;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -7,7 +7,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 // Qt asks the factory with the most derived class first, so these answers win over any answer for a base
@@ -21,7 +21,7 @@ QAccessibleInterface* viewAccessible(const QString&, QObject* object) {
     return new QAccessibleWidget(status, QAccessible::StaticText);
   // After the heading: a heading is a text block too. Every other block (the description, the state's
   // message, the file name, the footnote) is plain text named by what it shows.
-  if (auto* text = qobject_cast<tavolin_design::TextBlock*>(object))
+  if (auto* text = qobject_cast<tavolin::design::TextBlock*>(object))
     return new QAccessibleWidget(text, QAccessible::StaticText);
   return nullptr;
 }
@@ -37,4 +37,4 @@ void installViewAccessibility() {
   (void)installed;
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -13,14 +13,14 @@
 
 #include <cmath>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
-using tavolin_design::AppearanceMonitor;
-using tavolin_design::FocusRing;
-using tavolin_design::Shape;
-using tavolin_design::TextStyle;
-using tavolin_design::Tokens;
+using tavolin::design::AppearanceMonitor;
+using tavolin::design::FocusRing;
+using tavolin::design::Shape;
+using tavolin::design::TextStyle;
+using tavolin::design::Tokens;
 
 constexpr qreal pressedOpacity = 0.8;
 constexpr qreal buttonRadius = 10;
@@ -99,22 +99,22 @@ void TavolinButton::paintEvent(QPaintEvent*) {
 void TavolinButton::paintButton(QPainter& painter) const {
   const bool primary = kind_ == Kind::primary;
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.fillPath(tavolin_design::continuousRoundedRect(rect(), cornerRadius()),
+  painter.fillPath(tavolin::design::continuousRoundedRect(rect(), cornerRadius()),
                    (primary ? Tokens::Color::ink : Tokens::Color::raised).color());
   if (!primary)
-    painter.fillPath(tavolin_design::insideBand(rect(), cornerRadius(), 1), Tokens::Color::border.color());
+    painter.fillPath(tavolin::design::insideBand(rect(), cornerRadius(), 1), Tokens::Color::border.color());
 
   const QFont font = TextStyle::bodyMedium.font();
   const qreal labelWidth = QFontMetricsF(font).horizontalAdvance(text());
   painter.setFont(font);
   painter.setPen((primary ? Tokens::Color::onInk : Tokens::Color::ink).color());
-  painter.drawText(QPointF((width() - labelWidth) / 2, tavolin_design::centredBaseline(font, height())),
+  painter.drawText(QPointF((width() - labelWidth) / 2, tavolin::design::centredBaseline(font, height())),
                    text());
 }
 
 bool TavolinButton::hitButton(const QPoint& position) const {
   // Pixel centres, so that a click on the outermost pixel of a flat button's edge still counts.
-  return tavolin_design::continuousRoundedRect(rect(), cornerRadius())
+  return tavolin::design::continuousRoundedRect(rect(), cornerRadius())
       .contains(QPointF(position) + QPointF(0.5, 0.5));
 }
 
@@ -158,7 +158,7 @@ void LinkButton::paintEvent(QPaintEvent*) {
   painter.setOpacity(isDown() ? pressedOpacity : 1.0);
   painter.setFont(font);
   painter.setPen(Tokens::Color::link.color());
-  painter.drawText(QPointF(box.left(), box.top() + tavolin_design::centredBaseline(font, box.height())),
+  painter.drawText(QPointF(box.left(), box.top() + tavolin::design::centredBaseline(font, box.height())),
                    text());
 }
 
@@ -175,4 +175,4 @@ void LinkButton::changeEvent(QEvent* event) {
   QAbstractButton::changeEvent(event);
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -12,11 +12,11 @@
 
 class QPainter;
 
-namespace tavolin_design {
+namespace tavolin::design {
 class FocusRing;
 }
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class TavolinButton : public QAbstractButton {
   Q_OBJECT
@@ -24,10 +24,10 @@ class TavolinButton : public QAbstractButton {
  public:
   enum class Kind { primary, secondary };
 
-  TavolinButton(const QString& title, Kind kind, tavolin_design::Shape shape, QWidget* parent = nullptr);
+  TavolinButton(const QString& title, Kind kind, tavolin::design::Shape shape, QWidget* parent = nullptr);
 
   Kind kind() const { return kind_; }
-  tavolin_design::Shape shape() const { return shape_; }
+  tavolin::design::Shape shape() const { return shape_; }
   // 10 when rounded, 0 when flat.
   qreal cornerRadius() const;
 
@@ -40,7 +40,7 @@ class TavolinButton : public QAbstractButton {
   QSize sizeHint() const override;  // label width + 2 × 12, and 28 high
   QSize minimumSizeHint() const override { return sizeHint(); }
 
-  tavolin_design::FocusRing* focusRing() const { return ring_; }
+  tavolin::design::FocusRing* focusRing() const { return ring_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -52,24 +52,24 @@ class TavolinButton : public QAbstractButton {
   void paintButton(QPainter& painter) const;
 
   Kind kind_;
-  tavolin_design::Shape shape_;
-  tavolin_design::FocusRing* ring_;  // owned through Qt's parent chain
+  tavolin::design::Shape shape_;
+  tavolin::design::FocusRing* ring_;  // owned through Qt's parent chain
 };
 
 class LinkButton : public QAbstractButton {
   Q_OBJECT
 
  public:
-  LinkButton(const QString& title, tavolin_design::Shape shape, QWidget* parent = nullptr);
+  LinkButton(const QString& title, tavolin::design::Shape shape, QWidget* parent = nullptr);
 
-  tavolin_design::Shape shape() const { return shape_; }
+  tavolin::design::Shape shape() const { return shape_; }
   // The focus ring's radius argument: 6 when rounded, 0 when flat.
   qreal ringRadius() const;
 
   QSize sizeHint() const override;  // exactly the text: its advance, and one `body` line box (18) high
   QSize minimumSizeHint() const override { return sizeHint(); }
 
-  tavolin_design::FocusRing* focusRing() const { return ring_; }
+  tavolin::design::FocusRing* focusRing() const { return ring_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -80,8 +80,8 @@ class LinkButton : public QAbstractButton {
  private:
   QRect textRect() const;
 
-  tavolin_design::Shape shape_;
-  tavolin_design::FocusRing* ring_;  // owned through Qt's parent chain
+  tavolin::design::Shape shape_;
+  tavolin::design::FocusRing* ring_;  // owned through Qt's parent chain
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -3,13 +3,13 @@
 
 #include "design_system/text_block.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
-class HeadingText : public tavolin_design::TextBlock {
+class HeadingText : public tavolin::design::TextBlock {
   Q_OBJECT
 
  public:
   using TextBlock::TextBlock;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -8,15 +8,15 @@
 #include "design_system/tokens.h"
 #include "design_system/typography.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
-using tavolin_design::TextStyle;
-using tavolin_design::Tokens;
+using tavolin::design::TextStyle;
+using tavolin::design::Tokens;
 
 SavedStatus::SavedStatus(const QString& word, QWidget* parent) : QWidget(parent), word_(word) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setAccessibleName(word_);
-  connect(&tavolin_design::AppearanceMonitor::instance(), &tavolin_design::AppearanceMonitor::changed, this,
+  connect(&tavolin::design::AppearanceMonitor::instance(), &tavolin::design::AppearanceMonitor::changed, this,
           qOverload<>(&QWidget::update));
 }
 
@@ -35,7 +35,7 @@ void SavedStatus::paintEvent(QPaintEvent*) {
   painter.drawEllipse(QRectF(0, (height() - dotDiameter) / 2.0, dotDiameter, dotDiameter));
   painter.setFont(font);
   painter.setPen(Tokens::Color::ink.color());
-  painter.drawText(QPointF(dotDiameter + gap, tavolin_design::centredBaseline(font, height())), word_);
+  painter.drawText(QPointF(dotDiameter + gap, tavolin::design::centredBaseline(font, height())), word_);
 }
 
 void SavedStatus::changeEvent(QEvent* event) {
@@ -47,4 +47,4 @@ void SavedStatus::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

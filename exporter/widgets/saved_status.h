@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class SavedStatus : public QWidget {
   Q_OBJECT
@@ -29,4 +29,4 @@ class SavedStatus : public QWidget {
   QString word_;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

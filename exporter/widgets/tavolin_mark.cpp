@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 TavolinMark::TavolinMark(const QString& spokenName, QWidget* parent)
     : QWidget(parent), picture_(QStringLiteral(":/mark.svg")) {
@@ -17,4 +17,4 @@ void TavolinMark::paintEvent(QPaintEvent*) {
   picture_.render(&painter, QRectF(QPointF(0, 0), frame));
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

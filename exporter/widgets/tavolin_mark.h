@@ -6,7 +6,7 @@
 #include <QSvgRenderer>
 #include <QWidget>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 class TavolinMark : public QWidget {
   Q_OBJECT
@@ -26,4 +26,4 @@ class TavolinMark : public QWidget {
   QSvgRenderer picture_;
 };
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -66,7 +66,7 @@ int main() {
               icu_text, unicode_text);
   std::printf("// regenerate with that script. Sorted, disjoint, inclusive ranges of code points.\n\n");
   std::printf("#include <array>\n#include <string_view>\n\n#include \"core/address/code_point_range.h\"\n\n");
-  std::printf("namespace tavolin_core::address::tables {\n\n");
+  std::printf("namespace tavolin::address::tables {\n\n");
   std::printf("inline constexpr std::string_view unicode_version = \"%s\";\n", unicode_text);
   std::printf("inline constexpr std::string_view icu_version = \"%s\";\n", icu_text);
   print_table("white_space", "White_Space", white_space);
@@ -74,6 +74,6 @@ int main() {
   print_table("numeric_not_alphabetic",
               "General category Nd, Nl or No, without the Alphabetic property (alphabetic numbers are above)",
               numeric);
-  std::printf("\n}  // namespace tavolin_core::address::tables\n");
+  std::printf("\n}  // namespace tavolin::address::tables\n");
   return 0;
 }

@@ -13,7 +13,7 @@
 
 #include "core/address/character_properties.h"
 
-namespace tavolin_core::address {
+namespace tavolin::address {
 namespace {
 
 std::string icu_unicode_version() {
@@ -79,4 +79,4 @@ TEST(CharacterProperties, ValuesOutsideUnicodeHaveNone) {
 }
 
 }  // namespace
-}  // namespace tavolin_core::address
+}  // namespace tavolin::address

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tavolin_core::address {
+namespace tavolin::address {
 namespace {
 
 struct Visited {
@@ -158,4 +158,4 @@ TEST(EachCharacter, TextsOf2GiBAndMoreAreWalked) {
 }
 
 }  // namespace
-}  // namespace tavolin_core::address
+}  // namespace tavolin::address

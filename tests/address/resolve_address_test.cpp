@@ -11,7 +11,7 @@
 
 #include "core/address/resolve_address.h"
 
-namespace tavolin_core::address {
+namespace tavolin::address {
 namespace {
 
 std::string describe(const ResolvedAddress& resolved) {
@@ -205,4 +205,4 @@ INSTANTIATE_TEST_SUITE_P(Rules, ResolveAddress, testing::ValuesIn(rows()),
                          [](const testing::TestParamInfo<Row>& row) { return row.param.name; });
 
 }  // namespace
-}  // namespace tavolin_core::address
+}  // namespace tavolin::address

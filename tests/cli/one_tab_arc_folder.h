@@ -25,7 +25,7 @@ class OneTabArcFolder : public testing::Test {
     temporary_.folder("arc");
     temporary_.write("arc/StorableSidebar.json", one_tab_arc_sidebar);
     temporary_.folder("out");
-    auto result = tavolin_core::import::read_arc_folder(temporary_ / "arc");
+    auto result = tavolin::library::read_arc_folder(temporary_ / "arc");
     ASSERT_TRUE(result);
     export_ = std::move(result).value().file;
   }

@@ -173,9 +173,9 @@ TEST(TemporaryFileGuard, KeepsAnIgnoredSignalIgnoredAndLetsAPreviousHandlerRun) 
     ::signal(SIGHUP, SIG_IGN);
     ::signal(SIGTERM, [](int) { handled = 1; });
     {
-      tavolin_cli::TemporaryFileGuard guard;
+      tavolin::cli::TemporaryFileGuard guard;
       {
-        const tavolin_cli::TemporaryFileGuard::Held held;
+        const tavolin::cli::TemporaryFileGuard::Held held;
         if (!guard.track(file)) return std::string("not tracked");
       }
       ::raise(SIGHUP);

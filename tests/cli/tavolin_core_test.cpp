@@ -102,7 +102,7 @@ Ran run(const std::vector<std::string>& args, const std::optional<std::string>& 
 
 // What the library itself exports for a folder: the bytes the program must hand on unchanged.
 std::string export_bytes(const std::string& folder) {
-  auto result = tavolin_core::import::read_arc_folder(folder);
+  auto result = tavolin::library::read_arc_folder(folder);
   if (!result) throw std::runtime_error("the library cannot read " + folder);
   return std::move(result).value().file;
 }
@@ -524,7 +524,7 @@ TEST(Export, WithoutFolderReadsArcsFolderInTheRealHomeFolder) {
 // Bookmarks for other browsers: the same bytes whichever way they are asked for, and the library's own.
 
 std::string bookmarks_of(const std::string& export_file) {
-  auto result = tavolin_core::import::bookmarks_from_export(export_file);
+  auto result = tavolin::library::bookmarks_from_export(export_file);
   if (!result) throw std::runtime_error("the library cannot convert the export");
   return std::move(result).value();
 }

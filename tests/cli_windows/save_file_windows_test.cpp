@@ -61,7 +61,7 @@ BOOL WINAPI cannot_move_replacement_replaced_as_backup(LPCWSTR replaced, LPCWSTR
 TEST(SaveFileWindows, TheTargetHoldsTheOldOrTheNewBytesWhateverReplaceFileAnswers) {
   const struct {
     const char* name;
-    tavolin_cli::ReplaceFileCall call;
+    tavolin::cli::ReplaceFileCall call;
     std::optional<std::string> failed;
     std::string target;
   } rows[] = {
@@ -78,14 +78,14 @@ TEST(SaveFileWindows, TheTargetHoldsTheOldOrTheNewBytesWhateverReplaceFileAnswer
     SCOPED_TRACE(row.name);
     TemporaryFolder temporary;
     const std::string target = temporary.write("export.json", "old");
-    EXPECT_EQ(tavolin_cli::save_file(target, "new", row.call), row.failed);
+    EXPECT_EQ(tavolin::cli::save_file(target, "new", row.call), row.failed);
     EXPECT_EQ(file_bytes(target), row.target);
     EXPECT_EQ(entries(temporary.path()), std::set<std::string>{"export.json"});
   }
   // The backup is a short name in the target's folder, whatever the target's name.
   TemporaryFolder temporary;
   const std::string target = temporary.write(std::string(200, 'n') + ".json", "old");
-  ASSERT_EQ(tavolin_cli::save_file(target, "new", replaces), std::nullopt);
+  ASSERT_EQ(tavolin::cli::save_file(target, "new", replaces), std::nullopt);
   const std::filesystem::path backup(backup_seen);
   EXPECT_EQ(std::filesystem::equivalent(backup.parent_path(), tavolin_test::utf8_path(temporary.path())),
             true);
@@ -99,7 +99,7 @@ TEST(SaveFileWindows, ATargetNamedWith255CharactersIsSaved) {
   for (const bool existed : {false, true}) {
     SCOPED_TRACE(existed ? "existing" : "new");
     if (existed) temporary.write(name, "old");
-    EXPECT_EQ(tavolin_cli::save_file(temporary / name, "new"), std::nullopt);
+    EXPECT_EQ(tavolin::cli::save_file(temporary / name, "new"), std::nullopt);
     EXPECT_EQ(file_bytes(temporary / name), "new");
     EXPECT_EQ(entries(temporary.path()), std::set<std::string>{name});
   }
@@ -113,7 +113,7 @@ TEST(SaveFileWindows, AFileInUseByAnotherProgramIsRefusedAndKept) {
   ASSERT_TRUE(wide);
   const HANDLE held = ::CreateFileW(wide->c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  const auto failed = tavolin_cli::save_file(target, "new");
+  const auto failed = tavolin::cli::save_file(target, "new");
   ::CloseHandle(held);
   EXPECT_EQ(failed, "in use by another program");
   EXPECT_EQ(file_bytes(target), "old");
@@ -142,7 +142,7 @@ TEST(WindowsErrorText, SaysWhatTheFailureIsInTheWordsOfThePosixBuild) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.error);
-    EXPECT_EQ(tavolin_cli::windows_error_text(row.error), row.text);
+    EXPECT_EQ(tavolin::cli::windows_error_text(row.error), row.text);
   }
 }
 
@@ -155,25 +155,25 @@ TEST(TemporaryFileGuard, TheConsoleHandlerDeletesTheTrackedFile) {
     const auto file = tavolin::wide_from_utf8(temporary / ".tavolin-abcdef");
     const auto other = tavolin::wide_from_utf8(temporary / "forgotten");
     ASSERT_TRUE(file && other);
-    tavolin_cli::TemporaryFileGuard guard;
+    tavolin::cli::TemporaryFileGuard guard;
     HANDLE open = INVALID_HANDLE_VALUE;
     {
-      const tavolin_cli::TemporaryFileGuard::Held held;
+      const tavolin::cli::TemporaryFileGuard::Held held;
       open = ::CreateFileW(file->c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, 0, nullptr);
       ASSERT_NE(open, INVALID_HANDLE_VALUE);
       ASSERT_TRUE(guard.track(*file));
     }
-    EXPECT_EQ(tavolin_cli::TemporaryFileGuard::console_event(event), FALSE);
+    EXPECT_EQ(tavolin::cli::TemporaryFileGuard::console_event(event), FALSE);
     ::CloseHandle(open);
     EXPECT_EQ(entries(temporary.path()), std::set<std::string>{});
 
     temporary.write("forgotten", "bytes");
     {
-      const tavolin_cli::TemporaryFileGuard::Held held;
+      const tavolin::cli::TemporaryFileGuard::Held held;
       ASSERT_TRUE(guard.track(*other));
       guard.forget();
     }
-    EXPECT_EQ(tavolin_cli::TemporaryFileGuard::console_event(event), FALSE);
+    EXPECT_EQ(tavolin::cli::TemporaryFileGuard::console_event(event), FALSE);
     EXPECT_EQ(entries(temporary.path()), std::set<std::string>{"forgotten"});
   }
 }

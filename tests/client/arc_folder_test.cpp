@@ -111,7 +111,7 @@ TEST(ArcFolder, OnWindowsTheArcPackageWhoseSidebarWasWrittenLastWins) {
                                       : local.write(arc + "/StorableSidebar.json", "{}");
       set_written(sidebar, package.sidebar_age);
     }
-    EXPECT_EQ(tavolin_client::arcFolderInLocalAppData(utf8_path(local.path())),
+    EXPECT_EQ(tavolin::client::arcFolderInLocalAppData(utf8_path(local.path())),
               utf8_path(local.path()) / "Packages" / row.expected_package / "LocalCache" / "Local" / "Arc");
   }
 }
@@ -120,14 +120,14 @@ TEST(ArcFolder, AFileNamedLikeArcsPackageIsNoPackage) {
   const TemporaryFolder local;
   local.folder("Packages");
   local.write("Packages/TheBrowserCompany.Arc_file", "");
-  EXPECT_EQ(tavolin_client::arcFolderInLocalAppData(utf8_path(local.path())),
+  EXPECT_EQ(tavolin::client::arcFolderInLocalAppData(utf8_path(local.path())),
             utf8_path(local.path()) / "Packages/TheBrowserCompany.Arc_ttt1ap7aakyb4/LocalCache/Local/Arc");
 }
 
 #ifndef _WIN32
 TEST(ArcFolder, ElsewhereItIsArcsFolderInTheRealHome) {
-  EXPECT_EQ(tavolin_client::usualArcFolder(),
-            tavolin_client::realHomeFolder() + "/" + tavolin_client::arcFolderInHome());
+  EXPECT_EQ(tavolin::client::usualArcFolder(),
+            tavolin::client::realHomeFolder() + "/" + tavolin::client::arcFolderInHome());
 }
 #endif
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/library/wire.h"
+#include "core/wire/wire.h"
 #include "tavolin_core.h"
 
 namespace {
 
-using tavolin_core::Encoder;
+using tavolin::wire::Encoder;
 
 TavolinCoreBytes bytes_of(const std::string& encoded) {
   return {reinterpret_cast<const std::uint8_t*>(encoded.data()), encoded.size()};

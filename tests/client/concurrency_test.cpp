@@ -22,11 +22,11 @@ TEST(Concurrency, FirstCallsRaceForOneCompatibilityCheck) {
     std::vector<std::jthread> threads;
     for (int i = 0; i < thread_count; ++i) {
       threads.emplace_back(
-          [&answers, i] { answers[static_cast<std::size_t>(i)] = tavolin_client::arcFolderInHome(); });
+          [&answers, i] { answers[static_cast<std::size_t>(i)] = tavolin::client::arcFolderInHome(); });
     }
   }
   for (const std::string& answer : answers) EXPECT_EQ(answer, "Library/Application Support/Arc");
-  EXPECT_EQ(tavolin_client::compatibility(), tavolin_client::Verdict::compatible);
+  EXPECT_EQ(tavolin::client::compatibility(), tavolin::client::Verdict::compatible);
 }
 
 TEST(Concurrency, ReadsOfDifferentFoldersAtOnce) {
@@ -37,14 +37,14 @@ TEST(Concurrency, ReadsOfDifferentFoldersAtOnce) {
 
   // Each thread gets a folder of its own, a copy of one fixture, and reads it many times.
   std::vector<fs::path> folders;
-  std::vector<tavolin_client::ArcSidebarExport> expected;
+  std::vector<tavolin::client::ArcSidebarExport> expected;
   for (int i = 0; i < thread_count; ++i) {
     const std::string& fixture = fixtures[static_cast<std::size_t>(i) % fixtures.size()];
     folders.push_back(root / std::to_string(i));
     fs::create_directory(folders.back());
     fs::copy_file(fs::path(TAVOLIN_FIXTURES) / fixture / "StorableSidebar.json",
                   folders.back() / "StorableSidebar.json");
-    expected.push_back(tavolin_client::readArcFolder((fs::path(TAVOLIN_FIXTURES) / fixture).string()));
+    expected.push_back(tavolin::client::readArcFolder((fs::path(TAVOLIN_FIXTURES) / fixture).string()));
   }
   std::vector<int> mismatches(thread_count, 0);
   {
@@ -53,7 +53,7 @@ TEST(Concurrency, ReadsOfDifferentFoldersAtOnce) {
       threads.emplace_back([&, i] {
         const auto at = static_cast<std::size_t>(i);
         for (int round = 0; round < 5; ++round) {
-          if (tavolin_client::readArcFolder(folders[at].string()) != expected[at]) ++mismatches[at];
+          if (tavolin::client::readArcFolder(folders[at].string()) != expected[at]) ++mismatches[at];
         }
       });
     }

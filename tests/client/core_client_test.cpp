@@ -11,26 +11,26 @@
 
 namespace {
 
-using tavolin_client::ArcSidebarError;
+using tavolin::client::ArcSidebarError;
 
 TEST(CoreClient, ConstantOperations) {
-  EXPECT_EQ(tavolin_client::coreVersion(), "0.1.0");
-  EXPECT_EQ(tavolin_client::arcFolderInHome(), "Library/Application Support/Arc");
-  EXPECT_EQ(tavolin_client::sidebarFileExtension(), "json");
+  EXPECT_EQ(tavolin::client::coreVersion(), "0.1.0");
+  EXPECT_EQ(tavolin::client::arcFolderInHome(), "Library/Application Support/Arc");
+  EXPECT_EQ(tavolin::client::sidebarFileExtension(), "json");
 }
 
 TEST(CoreClient, ResolveAddressCrossesBothCases) {
-  EXPECT_EQ(tavolin_client::resolveAddress("  bücher.example  "),
-            tavolin_client::ResolvedAddress(tavolin_client::Load{"https://bücher.example"}));
-  EXPECT_EQ(tavolin_client::resolveAddress("intranet"),
-            tavolin_client::ResolvedAddress(tavolin_client::NotAnAddress{}));
+  EXPECT_EQ(tavolin::client::resolveAddress("  bücher.example  "),
+            tavolin::client::ResolvedAddress(tavolin::client::Load{"https://bücher.example"}));
+  EXPECT_EQ(tavolin::client::resolveAddress("intranet"),
+            tavolin::client::ResolvedAddress(tavolin::client::NotAnAddress{}));
 }
 
 TEST(CoreClient, SelectTabsToRestCrossesLists) {
-  EXPECT_EQ(tavolin_client::selectTabsToRest({}, 0), std::vector<std::uint64_t>{});
-  const std::vector<tavolin_client::TabMemory> tabs = {{10, 100, 5}, {11, 100, 1}, {12, 100, 5}};
-  EXPECT_EQ(tavolin_client::selectTabsToRest(tabs, 150), (std::vector<std::uint64_t>{11, 10}));
-  EXPECT_EQ(tavolin_client::selectTabsToRest({{UINT64_MAX, UINT64_MAX, UINT64_MAX}}, 0),
+  EXPECT_EQ(tavolin::client::selectTabsToRest({}, 0), std::vector<std::uint64_t>{});
+  const std::vector<tavolin::client::TabMemory> tabs = {{10, 100, 5}, {11, 100, 1}, {12, 100, 5}};
+  EXPECT_EQ(tavolin::client::selectTabsToRest(tabs, 150), (std::vector<std::uint64_t>{11, 10}));
+  EXPECT_EQ(tavolin::client::selectTabsToRest({{UINT64_MAX, UINT64_MAX, UINT64_MAX}}, 0),
             std::vector<std::uint64_t>{UINT64_MAX});
 }
 
@@ -38,11 +38,11 @@ TEST(CoreClient, ReadArcFolderGivesTheCoresExportUnchanged) {
   for (const char* name : {"arc-home-profiles", "arc-multi-profile"}) {
     SCOPED_TRACE(name);
     const std::string folder = std::string(TAVOLIN_FIXTURES) + "/" + name;
-    auto direct = tavolin_core::import::read_arc_folder(folder);
+    auto direct = tavolin::library::read_arc_folder(folder);
     ASSERT_TRUE(direct.ok());
     const auto& d = direct.value();
-    const auto crossed = tavolin_client::readArcFolder(folder);
-    EXPECT_EQ(crossed, (tavolin_client::ArcSidebarExport{d.spaces, d.pinnedTabs, d.folders, d.favorites,
+    const auto crossed = tavolin::client::readArcFolder(folder);
+    EXPECT_EQ(crossed, (tavolin::client::ArcSidebarExport{d.spaces, d.pinnedTabs, d.folders, d.favorites,
                                                          d.skipped, d.file}));
   }
 }
@@ -64,7 +64,7 @@ TEST(CoreClient, ReadArcFolderThrowsTheDeclaredErrors) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     try {
-      tavolin_client::readArcFolder(row.folder);
+      tavolin::client::readArcFolder(row.folder);
       ADD_FAILURE() << "read succeeded";
     } catch (const ArcSidebarError& error) {
       EXPECT_EQ(error, row.expected);
@@ -77,16 +77,16 @@ TEST(CoreClient, ReadArcFolderThrowsTheDeclaredErrors) {
 // declared error with the core's own text.
 TEST(CoreClient, BookmarksFromExportCrossesBothOutcomes) {
   const std::string folder = std::string(TAVOLIN_FIXTURES) + "/arc-multi-profile";
-  const auto exported = tavolin_core::import::read_arc_folder(folder);
+  const auto exported = tavolin::library::read_arc_folder(folder);
   ASSERT_TRUE(exported.ok());
-  const auto direct = tavolin_core::import::bookmarks_from_export(exported.value().file);
+  const auto direct = tavolin::library::bookmarks_from_export(exported.value().file);
   ASSERT_TRUE(direct.ok());
-  EXPECT_EQ(tavolin_client::bookmarksFromExport(exported.value().file), direct.value());
+  EXPECT_EQ(tavolin::client::bookmarksFromExport(exported.value().file), direct.value());
 
   try {
-    tavolin_client::bookmarksFromExport("{\"format\": \"other\"}");
+    tavolin::client::bookmarksFromExport("{\"format\": \"other\"}");
     ADD_FAILURE() << "conversion succeeded";
-  } catch (const tavolin_client::ExportFileError& error) {
+  } catch (const tavolin::client::ExportFileError& error) {
     EXPECT_EQ(error.detail(),
               "not a tavolin-sidebar file: its format isn't \"tavolin-sidebar\" (line 1, column 12)");
   }

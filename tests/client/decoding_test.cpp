@@ -9,53 +9,53 @@
 
 #include "boundary_kinds.h"
 #include "core/client/repaired_utf8.h"
-#include "core/library/wire.h"
+#include "core/wire/wire.h"
 #include "record_hashes.h"
 
 namespace {
 
-using tavolin_client::ArcSidebarError;
-using tavolin_client::CoreInternalError;
-using tavolin_core::Encoder;
+using tavolin::client::ArcSidebarError;
+using tavolin::client::CoreInternalError;
+using tavolin::wire::Encoder;
 
-namespace kinds = tavolin_core::kinds;
-namespace wire = tavolin_core::wire;
+namespace kinds = tavolin::library::kinds;
+namespace wire = tavolin::wire;
 
 // The decodings of the values crossing the boundary, by their kinds.
-tavolin_client::ArcSidebarExport decodeArcSidebarExport(tavolin_client::Bytes bytes) {
-  return tavolin_client::decode<kinds::ArcSidebarExport, tavolin_client::ArcSidebarExport>(bytes);
+tavolin::client::ArcSidebarExport decodeArcSidebarExport(tavolin::client::Bytes bytes) {
+  return tavolin::client::decode<kinds::ArcSidebarExport, tavolin::client::ArcSidebarExport>(bytes);
 }
-ArcSidebarError decodeArcSidebarError(tavolin_client::Bytes bytes) {
-  return tavolin_client::decode<kinds::ArcSidebarError, ArcSidebarError>(bytes);
+ArcSidebarError decodeArcSidebarError(tavolin::client::Bytes bytes) {
+  return tavolin::client::decode<kinds::ArcSidebarError, ArcSidebarError>(bytes);
 }
-tavolin_client::ExportFileError decodeExportFileError(tavolin_client::Bytes bytes) {
-  return tavolin_client::decode<kinds::ExportFileError, tavolin_client::ExportFileError>(bytes);
+tavolin::client::ExportFileError decodeExportFileError(tavolin::client::Bytes bytes) {
+  return tavolin::client::decode<kinds::ExportFileError, tavolin::client::ExportFileError>(bytes);
 }
-tavolin_client::ResolvedAddress decodeResolvedAddress(tavolin_client::Bytes bytes) {
-  return tavolin_client::decode<kinds::ResolvedAddress, tavolin_client::ResolvedAddress>(bytes);
+tavolin::client::ResolvedAddress decodeResolvedAddress(tavolin::client::Bytes bytes) {
+  return tavolin::client::decode<kinds::ResolvedAddress, tavolin::client::ResolvedAddress>(bytes);
 }
-std::vector<std::uint64_t> decodeIds(tavolin_client::Bytes bytes) {
-  return tavolin_client::decode<wire::List<wire::U64>, std::vector<std::uint64_t>>(bytes);
+std::vector<std::uint64_t> decodeIds(tavolin::client::Bytes bytes) {
+  return tavolin::client::decode<wire::List<wire::U64>, std::vector<std::uint64_t>>(bytes);
 }
-std::string decodeText(tavolin_client::Bytes bytes) {
-  return tavolin_client::decode<wire::Text, std::string>(bytes);
+std::string decodeText(tavolin::client::Bytes bytes) {
+  return tavolin::client::decode<wire::Text, std::string>(bytes);
 }
 
 // The outcome of an operation declaring ArcSidebarError, ExportFileError, or no error.
 enum class DeclaredError { none, arcSidebar, exportFile };
-void checkOutcome(std::int8_t code, tavolin_client::Bytes error, DeclaredError declared) {
+void checkOutcome(std::int8_t code, tavolin::client::Bytes error, DeclaredError declared) {
   switch (declared) {
     case DeclaredError::none:
-      return tavolin_client::checkOutcome<void, void>(code, error);
+      return tavolin::client::checkOutcome<void, void>(code, error);
     case DeclaredError::arcSidebar:
-      return tavolin_client::checkOutcome<kinds::ArcSidebarError, ArcSidebarError>(code, error);
+      return tavolin::client::checkOutcome<kinds::ArcSidebarError, ArcSidebarError>(code, error);
     case DeclaredError::exportFile:
-      return tavolin_client::checkOutcome<kinds::ExportFileError, tavolin_client::ExportFileError>(code,
+      return tavolin::client::checkOutcome<kinds::ExportFileError, tavolin::client::ExportFileError>(code,
                                                                                                    error);
   }
 }
 
-tavolin_client::Bytes bytes_of(const std::string& s) {
+tavolin::client::Bytes bytes_of(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
@@ -108,11 +108,11 @@ TEST(Decoding, ValuesThatDoNotDecodeAreInternalErrors) {
 TEST(Decoding, DecodedValuesCarryEveryField) {
   const auto exported = decodeArcSidebarExport(
       bytes_of(Encoder().u32(1).u32(2).u32(3).u32(4).u32(4294967295u).bytes(std::string("a\0b", 3)).take()));
-  EXPECT_EQ(exported, (tavolin_client::ArcSidebarExport{1, 2, 3, 4, 4294967295u, std::string("a\0b", 3)}));
+  EXPECT_EQ(exported, (tavolin::client::ArcSidebarExport{1, 2, 3, 4, 4294967295u, std::string("a\0b", 3)}));
   EXPECT_EQ(decodeResolvedAddress(bytes_of(Encoder().u32(1).text("http://x.test").take())),
-            tavolin_client::ResolvedAddress(tavolin_client::Load{"http://x.test"}));
+            tavolin::client::ResolvedAddress(tavolin::client::Load{"http://x.test"}));
   EXPECT_EQ(decodeResolvedAddress(bytes_of(Encoder().u32(2).take())),
-            tavolin_client::ResolvedAddress(tavolin_client::NotAnAddress{}));
+            tavolin::client::ResolvedAddress(tavolin::client::NotAnAddress{}));
   EXPECT_EQ(decodeIds(bytes_of(Encoder().u32(2).u64(9).u64(1ull << 63).take())),
             (std::vector<std::uint64_t>{9, 1ull << 63}));
   EXPECT_EQ(decodeIds(bytes_of(Encoder().u32(0).take())), std::vector<std::uint64_t>{});
@@ -132,7 +132,7 @@ TEST(Decoding, OutcomeCodes) {
   try {
     checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(unknown_form), exportFile);
     ADD_FAILURE() << "a declared error must be thrown";
-  } catch (const tavolin_client::ExportFileError& error) {
+  } catch (const tavolin::client::ExportFileError& error) {
     EXPECT_EQ(error.detail(), "not JSON (line 1, column 0)");
   }
   EXPECT_EQ(
@@ -169,7 +169,7 @@ TEST(RepairedUtf8, IllFormedSequencesBecomeReplacementCharacters) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(tavolin_client::repairedUtf8(row.in), row.out);
+    EXPECT_EQ(tavolin::client::repairedUtf8(row.in), row.out);
   }
 }
 
@@ -185,18 +185,18 @@ TEST(ArcSidebarError, DescriptionIsTheFullDebugRendering) {
 
 TEST(ExportFileError, DescriptionIsTheFullDebugRendering) {
   EXPECT_STREQ(
-      tavolin_client::ExportFileError::unknownForm("spaces isn't a list (line 5, column 13)").what(),
+      tavolin::client::ExportFileError::unknownForm("spaces isn't a list (line 5, column 13)").what(),
       "TavolinExporter.ExportFileError.UnknownForm(detail: \"spaces isn't a list (line 5, column 13)\")");
 }
 
 TEST(Records, EqualValuesHashAlike) {
-  const tavolin_client::ArcSidebarExport a{1, 2, 3, 4, 5, "{}"};
-  tavolin_client::ArcSidebarExport b = a;
-  EXPECT_EQ(std::hash<tavolin_client::ArcSidebarExport>{}(a),
-            std::hash<tavolin_client::ArcSidebarExport>{}(b));
+  const tavolin::client::ArcSidebarExport a{1, 2, 3, 4, 5, "{}"};
+  tavolin::client::ArcSidebarExport b = a;
+  EXPECT_EQ(std::hash<tavolin::client::ArcSidebarExport>{}(a),
+            std::hash<tavolin::client::ArcSidebarExport>{}(b));
   b.skipped = 6;
   EXPECT_NE(a, b);
-  std::unordered_set<tavolin_client::TabMemory> tabs{{1, 2, 3}, {1, 2, 3}, {3, 2, 1}};
+  std::unordered_set<tavolin::client::TabMemory> tabs{{1, 2, 3}, {1, 2, 3}, {3, 2, 1}};
   EXPECT_EQ(tabs.size(), 2u);
 }
 

@@ -18,13 +18,13 @@
 #include <string_view>
 #include <thread>
 
-#include "core/library/wire.h"
+#include "core/wire/wire.h"
 #include "tavolin_core.h"
 #include "tavolin_core_interface.h"
 
 namespace {
 
-using tavolin_core::Encoder;
+using tavolin::wire::Encoder;
 
 std::string_view mode() {
   const char* value = std::getenv("TAVOLIN_FAKE_CORE");

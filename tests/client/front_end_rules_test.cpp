@@ -15,7 +15,7 @@
 
 namespace {
 
-using tavolin_client::ArcSidebarExport;
+using tavolin::client::ArcSidebarExport;
 
 TEST(FrontEndRules, TabsShownCountFavoritesAsPinnedTabs) {
   struct Row {
@@ -28,7 +28,7 @@ TEST(FrontEndRules, TabsShownCountFavoritesAsPinnedTabs) {
     exported.pinnedTabs = row.pinned;
     exported.favorites = row.favorites;
     exported.folders = 7;  // folders are not tabs
-    EXPECT_EQ(tavolin_client::tabsShown(exported), row.shown) << row.pinned << " + " << row.favorites;
+    EXPECT_EQ(tavolin::client::tabsShown(exported), row.shown) << row.pinned << " + " << row.favorites;
   }
 }
 
@@ -45,13 +45,13 @@ TEST(FrontEndRules, SummarySentenceSaysEachCountWithItsNumber) {
            Row{UINT32_MAX, std::uint64_t{UINT32_MAX} * 2, 11,
                "Found 4294967295 Arc Spaces, 8589934590 pinned tabs and 11 folders."},
        }) {
-    EXPECT_EQ(tavolin_client::summarySentence(row.spaces, row.tabs, row.folders), row.sentence);
+    EXPECT_EQ(tavolin::client::summarySentence(row.spaces, row.tabs, row.folders), row.sentence);
   }
 }
 
 TEST(FrontEndRules, SuggestedFileNameCarriesTheDateAndExtension) {
   struct Row {
-    tavolin_client::CalendarDate date;
+    tavolin::client::CalendarDate date;
     const char* extension;
     const char* name;
   };
@@ -61,13 +61,13 @@ TEST(FrontEndRules, SuggestedFileNameCarriesTheDateAndExtension) {
            Row{{987, 3, 4}, "json", "Arc export 0987-03-04.json"},
            Row{{12025, 10, 10}, "html", "Arc export 12025-10-10.html"},
        }) {
-    EXPECT_EQ(tavolin_client::suggestedFileName(row.date, row.extension), row.name);
+    EXPECT_EQ(tavolin::client::suggestedFileName(row.date, row.extension), row.name);
   }
 }
 
 TEST(FrontEndRules, SuggestedBookmarksFileNameCarriesTheDate) {
-  EXPECT_EQ(tavolin_client::suggestedBookmarksFileName({2026, 12, 13}), "Arc bookmarks 2026-12-13.html");
-  EXPECT_EQ(tavolin_client::suggestedBookmarksFileName({987, 3, 4}), "Arc bookmarks 0987-03-04.html");
+  EXPECT_EQ(tavolin::client::suggestedBookmarksFileName({2026, 12, 13}), "Arc bookmarks 2026-12-13.html");
+  EXPECT_EQ(tavolin::client::suggestedBookmarksFileName({987, 3, 4}), "Arc bookmarks 0987-03-04.html");
 }
 
 // $HOME may point anywhere (a sandbox's container, sudo's caller); the user's own folder comes from the
@@ -80,7 +80,7 @@ TEST(FrontEndRules, RealHomeFolderIsTheUserDatabasesNotHome) {
   const char* previous = std::getenv("HOME");
   const std::optional<std::string> saved = previous ? std::optional<std::string>(previous) : std::nullopt;
   ::setenv("HOME", "/tmp/not-the-users-home", 1);
-  const std::string found = tavolin_client::realHomeFolder();
+  const std::string found = tavolin::client::realHomeFolder();
   if (saved) {
     ::setenv("HOME", saved->c_str(), 1);
   } else {

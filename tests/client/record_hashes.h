@@ -17,8 +17,8 @@ inline std::size_t combine(std::size_t seed, std::size_t value) {
 }  // namespace tavolin_client_tests
 
 template <>
-struct std::hash<tavolin_client::ArcSidebarExport> {
-  std::size_t operator()(const tavolin_client::ArcSidebarExport& e) const noexcept {
+struct std::hash<tavolin::client::ArcSidebarExport> {
+  std::size_t operator()(const tavolin::client::ArcSidebarExport& e) const noexcept {
     std::size_t seed = std::hash<std::string>{}(e.file);
     for (const std::uint32_t count : {e.spaces, e.pinnedTabs, e.folders, e.favorites, e.skipped}) {
       seed = tavolin_client_tests::combine(seed, count);
@@ -27,8 +27,8 @@ struct std::hash<tavolin_client::ArcSidebarExport> {
   }
 };
 template <>
-struct std::hash<tavolin_client::TabMemory> {
-  std::size_t operator()(const tavolin_client::TabMemory& t) const noexcept {
+struct std::hash<tavolin::client::TabMemory> {
+  std::size_t operator()(const tavolin::client::TabMemory& t) const noexcept {
     using tavolin_client_tests::combine;
     return combine(combine(std::hash<std::uint64_t>{}(t.id), t.memoryBytes), t.lastUsed);
   }

@@ -26,11 +26,11 @@ TEST(ConsoleWriter, IsNoneForWhatIsNoConsole) {
                                            OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(null_device, INVALID_HANDLE_VALUE);
 
-  EXPECT_EQ(tavolin_cli::console_writer(write_end), nullptr) << "a pipe";
-  EXPECT_EQ(tavolin_cli::console_writer(file), nullptr) << "a file";
-  EXPECT_EQ(tavolin_cli::console_writer(null_device), nullptr) << "the null device";
-  EXPECT_EQ(tavolin_cli::console_writer(nullptr), nullptr) << "no handle";
-  EXPECT_EQ(tavolin_cli::console_writer(INVALID_HANDLE_VALUE), nullptr) << "an invalid handle";
+  EXPECT_EQ(tavolin::cli::console_writer(write_end), nullptr) << "a pipe";
+  EXPECT_EQ(tavolin::cli::console_writer(file), nullptr) << "a file";
+  EXPECT_EQ(tavolin::cli::console_writer(null_device), nullptr) << "the null device";
+  EXPECT_EQ(tavolin::cli::console_writer(nullptr), nullptr) << "no handle";
+  EXPECT_EQ(tavolin::cli::console_writer(INVALID_HANDLE_VALUE), nullptr) << "an invalid handle";
 
   ::CloseHandle(null_device);
   ::CloseHandle(file);
@@ -47,10 +47,10 @@ TEST(ShowTextOnConsoles, LeavesPipedStreamsAlone) {
   }
   std::streambuf* const output = std::cout.rdbuf();
   std::streambuf* const error = std::cerr.rdbuf();
-  tavolin_cli::show_text_on_consoles();
+  tavolin::cli::show_text_on_consoles();
   EXPECT_EQ(std::cout.rdbuf(), output);
   EXPECT_EQ(std::cerr.rdbuf(), error);
-  EXPECT_EQ(tavolin_cli::standard_output_console(), nullptr);
+  EXPECT_EQ(tavolin::cli::standard_output_console(), nullptr);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@
 
 namespace {
 
-using tavolin_cli::ConsoleTextBuffer;
+using tavolin::cli::ConsoleTextBuffer;
 
 // What a console would show, and each piece of text it was handed.
-class RecordingConsole final : public tavolin_cli::ConsoleWriter {
+class RecordingConsole final : public tavolin::cli::ConsoleWriter {
  public:
   std::optional<std::string> write(std::u16string_view text) override {
     if (refuse) return std::string("refused");

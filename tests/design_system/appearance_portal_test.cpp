@@ -18,7 +18,7 @@
 
 #include <atomic>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 const QString service = QStringLiteral("org.freedesktop.portal.Desktop");
@@ -136,7 +136,7 @@ TEST_F(AppearancePortal, AShownViewRepaintsInTheNewAppearance) {
 }
 
 }  // namespace
-}  // namespace tavolin_design
+}  // namespace tavolin::design
 
 int main(int argc, char** argv) {
   // CTest sets the platform for the runs; test discovery runs the program without that environment.
@@ -146,14 +146,14 @@ int main(int argc, char** argv) {
 
   // The fake registers on a connection of its own, then moves to its thread, where it answers the monitor.
   QThread thread;
-  tavolin_design::FakePortal fake;
+  tavolin::design::FakePortal fake;
   QDBusConnection bus =
-      QDBusConnection::connectToBus(QDBusConnection::SessionBus, tavolin_design::connectionName);
-  if (bus.isConnected() && bus.registerObject(tavolin_design::path, &fake, QDBusConnection::ExportAllSlots) &&
-      bus.registerService(tavolin_design::service)) {
+      QDBusConnection::connectToBus(QDBusConnection::SessionBus, tavolin::design::connectionName);
+  if (bus.isConnected() && bus.registerObject(tavolin::design::path, &fake, QDBusConnection::ExportAllSlots) &&
+      bus.registerService(tavolin::design::service)) {
     fake.moveToThread(&thread);
     thread.start();
-    tavolin_design::portal = &fake;
+    tavolin::design::portal = &fake;
   }
 
   const int result = RUN_ALL_TESTS();

@@ -10,7 +10,7 @@
 #include <QMenuBar>
 #include <QTest>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 using test_support::nameOf;
@@ -81,4 +81,4 @@ TEST(ApplicationPalette, FollowsTheAppearanceAndColoursTheMenuBar) {
 }
 
 }  // namespace
-}  // namespace tavolin_design
+}  // namespace tavolin::design

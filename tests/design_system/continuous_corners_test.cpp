@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 // How far the outline lies inside the rectangle's top-left corner along the 45° diagonal, found by halving.
@@ -143,4 +143,4 @@ TEST(InsideBand, IsTheWidthJustInsideTheOutline) {
 }
 
 }  // namespace
-}  // namespace tavolin_design
+}  // namespace tavolin::design

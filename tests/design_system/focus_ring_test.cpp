@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QTest>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 using test_support::AppearanceScope;
@@ -311,4 +311,4 @@ TEST(FocusRing, GoesAwayWithItsHost) {
 }
 
 }  // namespace
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace tavolin_design::test_support {
+namespace tavolin::design::test_support {
 
 // What the widget and its children paint, over transparency: unlike grab(), no window background is laid
 // down first, so a rounded corner shows as transparent.
@@ -109,4 +109,4 @@ inline const char* nameOf(Appearance appearance) {
   return "?";
 }
 
-}  // namespace tavolin_design::test_support
+}  // namespace tavolin::design::test_support

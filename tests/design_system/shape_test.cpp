@@ -8,7 +8,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 TEST(CurrentShape, OnlyTheExactWordFlatIsFlat) {
@@ -82,4 +82,4 @@ TEST(ShapeRawValues, NameEachShapeAndReadBackExactly) {
 }
 
 }  // namespace
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QWidget>
 
-namespace tavolin_design::test_support {
+namespace tavolin::design::test_support {
 
 class Swatch : public QWidget {
  public:
@@ -24,4 +24,4 @@ class Swatch : public QWidget {
   ColorToken fill_;
 };
 
-}  // namespace tavolin_design::test_support
+}  // namespace tavolin::design::test_support

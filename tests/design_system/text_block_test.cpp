@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 using test_support::AppearanceScope;
@@ -131,4 +131,4 @@ TEST(TextBlock, SetsTheHeightOfAFixedWidthWindowAndFollowsTheAppearance) {
 }
 
 }  // namespace
-}  // namespace tavolin_design
+}  // namespace tavolin::design

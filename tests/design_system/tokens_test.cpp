@@ -9,7 +9,7 @@
 
 #include <QSignalSpy>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 using test_support::AppearanceScope;
@@ -119,4 +119,4 @@ TEST(CurrentAppearance, FollowsTheApplicationPaletteAndAnnouncesEachChange) {
 }
 
 }  // namespace
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace tavolin_design {
+namespace tavolin::design {
 namespace {
 
 // Sets the application's font for one scope; the system family follows it.
@@ -171,4 +171,4 @@ TEST(CentredBaseline, CentresTheGlyphBoxWithTheBaselineOnAWholePixel) {
 }
 
 }  // namespace
-}  // namespace tavolin_design
+}  // namespace tavolin::design

@@ -29,7 +29,7 @@ std::string row_name(const ::testing::TestParamInfo<Row>& row) {
   return row.param.name;
 }
 
-namespace file = tavolin_import::file;
+namespace file = tavolin::import::file;
 
 file::Item tab(std::string title, std::string url) {
   return file::Item{file::Tab{std::move(title), std::move(url)}};
@@ -73,7 +73,7 @@ TEST(ExportCheck, PassesASoundExport) {
 }
 
 TEST(ExportCheck, PassesTheExportOfARealSidebar) {
-  const auto parsed = tavolin_import::arc::parse(
+  const auto parsed = tavolin::import::arc::parse(
       R"({"version": 1, "sidebar": {"containers": [{"spaces": [{"title": "S", "containerIDs": ["pinned", "P"]}],)"
       R"( "items": [{"id": "P", "childrenIds": ["T", "F"]}, {"id": "T", "data": {"tab": {"savedURL": "https://t/"}}},)"
       R"( {"id": "F", "title": "Folder", "data": {"list": {}}, "childrenIds": ["T"]}]}]}})");
@@ -190,7 +190,7 @@ class PositionFits : public ::testing::TestWithParam<Position> {};
 
 TEST_P(PositionFits, OrNot) {
   const Position& row = GetParam();
-  const tavolin_import::json::Failure failure{tavolin_import::json::FailureKind::syntax, row.line,
+  const tavolin::json::Failure failure{tavolin::json::FailureKind::syntax, row.line,
                                               row.column};
   EXPECT_EQ(position_fits(row.text, failure), row.fits);
 }

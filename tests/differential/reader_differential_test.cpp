@@ -231,8 +231,8 @@ TEST_P(ReadsLikeSimdjson, WithThisVerdict) {
   EXPECT_NE(outcome.detail.find(row.exception), std::string::npos) << outcome.detail;
 
   std::pmr::monotonic_buffer_resource arena;
-  tavolin_import::json::Reader reader(row.text, arena);
-  tavolin_import::json::Value value;
+  tavolin::json::Reader reader(row.text, arena);
+  tavolin::json::Value value;
   EXPECT_EQ(reader.value(value) && reader.end(), row.accepted);
 }
 

@@ -39,7 +39,7 @@ TEST(ReferenceImport, AgreesOnEverySeedAndRegression) {
     const std::string bytes = contents(path);
     const ReferenceVerdict expected = reference_import(bytes, parser);
     converted += expected.kind == ReferenceVerdict::Kind::converted ? 1 : 0;
-    EXPECT_EQ(import_disagreement(tavolin_import::arc::parse(bytes), expected), std::nullopt);
+    EXPECT_EQ(import_disagreement(tavolin::import::arc::parse(bytes), expected), std::nullopt);
   }
   EXPECT_GE(converted, 8u);
 }
@@ -53,7 +53,7 @@ TEST(ReferenceImport, ConvertsTheRealArcFiles) {
     const ReferenceVerdict expected = reference_import(bytes, parser);
     ASSERT_EQ(expected.kind, ReferenceVerdict::Kind::converted);
     EXPECT_GT(expected.pinned_tabs + expected.favorites, 0u);
-    EXPECT_EQ(import_disagreement(tavolin_import::arc::parse(bytes), expected), std::nullopt);
+    EXPECT_EQ(import_disagreement(tavolin::import::arc::parse(bytes), expected), std::nullopt);
   }
 }
 
@@ -67,7 +67,7 @@ TEST(ReferenceImport, AgreesOnMutatedSeeds) {
   for (std::size_t i = 0; i < documents; ++i) {
     const std::string text = mutator.next_structured();
     const ReferenceVerdict expected = reference_import(text, parser);
-    const auto disagreement = import_disagreement(tavolin_import::arc::parse(text), expected);
+    const auto disagreement = import_disagreement(tavolin::import::arc::parse(text), expected);
     ASSERT_EQ(disagreement, std::nullopt) << "mutant " << i << ":\n" << text;
     if (expected.kind == ReferenceVerdict::Kind::converted) ++converted;
     if (expected.kind == ReferenceVerdict::Kind::refused || expected.kind == ReferenceVerdict::Kind::shape) {

@@ -32,7 +32,7 @@ constexpr std::string_view sidebar =
 const tavolin::CalendarDate today{2026, 12, 14};
 constexpr std::string_view press_enter = "\nPress Enter to close this window.\n";
 
-class FakeDesktop final : public tavolin_cli::DoubleClickDesktop {
+class FakeDesktop final : public tavolin::cli::DoubleClickDesktop {
  public:
   explicit FakeDesktop(const std::ostringstream& out) : out_(out) {}
 
@@ -75,17 +75,17 @@ class DoubleClick : public testing::Test {
   void SetUp() override {
     temporary_.folder("arc");
     temporary_.write("arc/StorableSidebar.json", sidebar);
-    auto read = tavolin_core::import::read_arc_folder(temporary_ / "arc");
+    auto read = tavolin::library::read_arc_folder(temporary_ / "arc");
     ASSERT_TRUE(read);
     export_ = std::move(read).value().file;
-    auto bookmarks = tavolin_core::import::bookmarks_from_export(export_);
+    auto bookmarks = tavolin::library::bookmarks_from_export(export_);
     ASSERT_TRUE(bookmarks);
     bookmarks_ = std::move(bookmarks).value();
     desktop_.arc = temporary_ / "arc";
     desktop_.downloads = temporary_.folder("Downloads");
   }
 
-  int run() { return tavolin_cli::export_on_double_click(desktop_, out_, today); }
+  int run() { return tavolin::cli::export_on_double_click(desktop_, out_, today); }
 
   std::string downloaded(std::string_view name) const {
     return native(temporary_ / ("Downloads/" + std::string(name)));
@@ -180,11 +180,11 @@ const std::string found = "Found 1 Arc Space, 1 pinned tab and 0 folders.\n";
 
 // The core's own words for why it refused the Arc folder.
 std::string refusal(const std::string& folder) {
-  auto read = tavolin_core::import::read_arc_folder(folder);
+  auto read = tavolin::library::read_arc_folder(folder);
   if (read) return "it read";
-  if (const auto* unreadable = std::get_if<tavolin_core::import::NotReadable>(&read.error()))
+  if (const auto* unreadable = std::get_if<tavolin::library::NotReadable>(&read.error()))
     return unreadable->reason;
-  if (const auto* unknown = std::get_if<tavolin_core::import::UnknownForm>(&read.error()))
+  if (const auto* unknown = std::get_if<tavolin::library::UnknownForm>(&read.error()))
     return unknown->detail;
   return "no Arc data";
 }
@@ -282,7 +282,7 @@ TEST_F(DoubleClick, AFailureIsSaidWithWhatToDoAndWaitsForEnter) {
     row.arrange(temporary, desktop);
     const auto before = contents(temporary / "Downloads");
 
-    EXPECT_EQ(tavolin_cli::export_on_double_click(desktop, out, today), row.status);
+    EXPECT_EQ(tavolin::cli::export_on_double_click(desktop, out, today), row.status);
     const std::string text = out.str();
     EXPECT_EQ(desktop.said_before_waiting, std::vector<std::string>{text});
     EXPECT_EQ(text, row.text(temporary) + std::string(press_enter));

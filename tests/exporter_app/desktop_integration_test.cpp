@@ -18,7 +18,7 @@
 #include "tests/exporter_app/window_harness.h"
 #include "tests/exporter_platform/qt_printers.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 using test_support::Harness;
@@ -147,4 +147,4 @@ TEST(Focus, FollowsASaveMadeWithTheKeyboardInTheRealPanel) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

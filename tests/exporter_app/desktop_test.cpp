@@ -16,7 +16,7 @@
 #include "exporter/app/freedesktop_desktop.h"
 #endif
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 using test_support::UrlCatcher;
@@ -54,4 +54,4 @@ TEST(Desktop, OpensAWebPageAsItIs) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -15,7 +15,7 @@
 #include "exporter/model/exporter_model.h"
 #include "exporter/model/importer.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 class AnsweringDialogs final : public Dialogs {
@@ -49,7 +49,7 @@ void waitForRead(const ExporterModel& model) {
 
 QStringList shownTexts(const QWidget& window) {
   QStringList texts;
-  for (const auto* block : window.findChildren<tavolin_design::TextBlock*>()) {
+  for (const auto* block : window.findChildren<tavolin::design::TextBlock*>()) {
     if (block->isVisible()) texts << block->text();
   }
   return texts;
@@ -71,7 +71,7 @@ TEST(EndToEnd, FromNoArcToASavedExport) {
   ExporterModel model(std::make_unique<Importer>(std::make_shared<ArcMissing>()),
                       std::make_unique<SaveFileWriter>());
   auto dialogs = std::make_shared<AnsweringDialogs>();
-  ExporterWindowController controller(model, tavolin_design::Shape::rounded, dialogs,
+  ExporterWindowController controller(model, tavolin::design::Shape::rounded, dialogs,
                                       std::make_shared<NoDesktop>());
   controller.window()->show();
 
@@ -94,8 +94,8 @@ TEST(EndToEnd, FromNoArcToASavedExport) {
   QFile saved(target.toLocalFile());
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_EQ(saved.readAll(),
-            QByteArray::fromStdString(tavolin_client::readArcFolder(fixture.toStdString()).file));
+            QByteArray::fromStdString(tavolin::client::readArcFolder(fixture.toStdString()).file));
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

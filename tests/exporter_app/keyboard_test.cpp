@@ -23,7 +23,7 @@
 #include "tests/exporter_app/window_harness.h"
 #include "tests/exporter_platform/qt_printers.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 using test_support::Harness;
@@ -39,7 +39,7 @@ void showActive(Harness& h) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
-tavolin_design::FocusRing* ringOf(QAbstractButton* control) {
+tavolin::design::FocusRing* ringOf(QAbstractButton* control) {
   if (auto* button = qobject_cast<TavolinButton*>(control)) return button->focusRing();
   if (auto* link = qobject_cast<LinkButton*>(control)) return link->focusRing();
   return nullptr;
@@ -51,7 +51,7 @@ QString focusSeen() {
   QApplication::processEvents();
   auto* control = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
   if (control == nullptr) return QStringLiteral("the window");
-  tavolin_design::FocusRing* ring = ringOf(control);
+  tavolin::design::FocusRing* ring = ringOf(control);
   const bool shown = ring != nullptr && ring->isOn() && ring->isVisible();
   return control->text() + (shown ? QStringLiteral(" with ring") : QStringLiteral(" without ring"));
 }
@@ -434,4 +434,4 @@ TEST(MainMenu, EditItemsAreEnabledOnlyWhenTheFocusedWidgetCanAct) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -5,7 +5,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 
 inline QProcessEnvironment homeAt(const QString& home, const QString& runtime, const char* coreDir) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -21,4 +21,4 @@ inline QProcessEnvironment homeAt(const QString& home, const QString& runtime, c
   return environment;
 }
 
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -15,7 +15,7 @@
 #include "tests/exporter_app/sanitizer_report.h"
 #include "tests/exporter_platform/qt_printers.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 // A sidebar whose read lasts long enough to be quit during it, in every build.
@@ -90,4 +90,4 @@ TEST(Quit, WhileALargeSidebarIsReadEndsCleanlyEveryTime) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

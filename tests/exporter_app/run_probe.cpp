@@ -33,7 +33,7 @@
 
 namespace {
 
-using tavolin_exporter::AppDelegate;
+using tavolin::exporter::AppDelegate;
 
 void step(const char* what) {
   std::printf("%s\n", what);
@@ -53,9 +53,9 @@ QAbstractButton* shownButton(QWidget& window, const QString& title) {
   return nullptr;
 }
 
-void waitForState(tavolin_exporter::ExporterModel& model) {
+void waitForState(tavolin::exporter::ExporterModel& model) {
   if (!QTest::qWaitFor(
-          [&] { return !std::holds_alternative<tavolin_exporter::state::Reading>(model.state()); }, 30000))
+          [&] { return !std::holds_alternative<tavolin::exporter::state::Reading>(model.state()); }, 30000))
     fail("a read never ended");
 }
 
@@ -90,7 +90,7 @@ void pressQuit(QWidget& window) {
 
 void runPanels(AppDelegate& app, const QString& fixture) {
   QWidget& window = *app.window()->window();
-  tavolin_exporter::ExporterModel& model = *app.model();
+  tavolin::exporter::ExporterModel& model = *app.model();
   app.model()->read(QUrl::fromLocalFile(QStringLiteral("/nonexistent-for-the-probe/")));
   waitForState(model);
   useAndCancelPanel(window, QStringLiteral("Choose Arc’s folder…"));
@@ -110,23 +110,23 @@ void runHeldRead(AppDelegate& app, const QString& folder) {
 }
 
 void runRead(AppDelegate& app, const QString& folder) {
-  tavolin_exporter::ExporterModel& model = *app.model();
+  tavolin::exporter::ExporterModel& model = *app.model();
   waitForState(model);  // the first read, of the usual folder, which the probe's user has not got
   QElapsedTimer clock;
   clock.start();
   model.read(QUrl::fromLocalFile(folder + QLatin1Char('/')));
   waitForState(model);
-  if (!std::holds_alternative<tavolin_exporter::state::Found>(model.state())) fail("nothing found");
+  if (!std::holds_alternative<tavolin::exporter::state::Found>(model.state())) fail("nothing found");
   std::printf("read in %lld ms\n", static_cast<long long>(clock.elapsed()));
   pressQuit(*app.window()->window());
 }
 
 void runQuitWhileReading(AppDelegate& app, const QString& folder, int delayMs) {
-  tavolin_exporter::ExporterModel& model = *app.model();
+  tavolin::exporter::ExporterModel& model = *app.model();
   waitForState(model);  // the first read, of the usual folder, which the probe's user has not got
   model.read(QUrl::fromLocalFile(folder + QLatin1Char('/')));
   QTimer::singleShot(delayMs, &model, [&app, &model] {
-    step(std::holds_alternative<tavolin_exporter::state::Reading>(model.state()) ? "quit while reading"
+    step(std::holds_alternative<tavolin::exporter::state::Reading>(model.state()) ? "quit while reading"
                                                                                  : "quit after the read");
     pressQuit(*app.window()->window());
   });
@@ -144,8 +144,8 @@ void holdBackTheEnd() {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  const tavolin_design::Shape shape = tavolin_design::currentShape();
-  tavolin_exporter::setUpApplication();
+  const tavolin::design::Shape shape = tavolin::design::currentShape();
+  tavolin::exporter::setUpApplication();
   if (argc != 3 && argc != 5) return 2;
   const QString mode = QString::fromLocal8Bit(argv[1]);
   const QString path = QString::fromLocal8Bit(argv[2]);

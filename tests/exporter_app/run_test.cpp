@@ -13,7 +13,7 @@
 #include "tests/exporter_app/sanitizer_report.h"
 #include "tests/exporter_platform/qt_printers.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 QStringList everythingUnder(const QString& folder) {
@@ -79,4 +79,4 @@ TEST(Run, ClosingTheWindowEndsTheProcessWhileAReadIsHeldUp) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

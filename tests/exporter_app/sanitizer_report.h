@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tavolin_exporter::test_support {
+namespace tavolin::exporter::test_support {
 
 // The first line of the first report in `errors`, or an empty text when there is none.
 inline QString sanitizerReport(const QString& errors) {
@@ -22,4 +22,4 @@ inline QString sanitizerReport(const QString& errors) {
   return {};
 }
 
-}  // namespace tavolin_exporter::test_support
+}  // namespace tavolin::exporter::test_support

@@ -13,7 +13,7 @@
 
 #include "exporter/app/qt_dialogs.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 const QList<FileType> types = {{"Tavolin export", "json"}, {"Bookmarks for other browsers", "html"}};
@@ -84,4 +84,4 @@ TEST(SavePanel, ANameWithoutExtensionTakesThePickedTypes) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

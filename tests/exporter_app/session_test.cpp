@@ -26,11 +26,11 @@
 #include "tests/exporter_app/window_harness.h"
 #include "tests/exporter_platform/qt_printers.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
-using tavolin_design::Appearance;
-using tavolin_design::Tokens;
+using tavolin::design::Appearance;
+using tavolin::design::Tokens;
 using test_support::Harness;
 using test_support::UrlCatcher;
 
@@ -167,9 +167,9 @@ TEST(Appearance, APortalThatStartsLateIsHeard) {
   ASSERT_EQ(menuBarStrip(*window), ground(Appearance::light));
 
   const auto portal = startPortal();
-  EXPECT_TRUE(QTest::qWaitFor([] { return tavolin_design::currentAppearance() == Appearance::dark; }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([] { return tavolin::design::currentAppearance() == Appearance::dark; }, 10000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return menuBarStrip(*window) == ground(Appearance::dark); }, 5000));
-  EXPECT_EQ(QApplication::palette(), tavolin_design::tokenPalette(Appearance::dark));
+  EXPECT_EQ(QApplication::palette(), tavolin::design::tokenPalette(Appearance::dark));
 }
 
 const QUrl savedFile = QUrl::fromLocalFile(QStringLiteral("/tmp/My Exports/Arc export ü.json"));
@@ -204,7 +204,7 @@ TEST(ShowInFinder, OpensTheFolderOnceWhenNoFileManagerShowsTheFile) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter
 
 int main(int argc, char** argv) {
   // CTest sets the platform for the runs; test discovery runs the program without that environment.

@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QUrl>
 
-namespace tavolin_exporter::test_support {
+namespace tavolin::exporter::test_support {
 
 class UrlCatcher : public QObject {
   Q_OBJECT
@@ -27,4 +27,4 @@ class UrlCatcher : public QObject {
   void open(const QUrl& url) { opened.append(url); }
 };
 
-}  // namespace tavolin_exporter::test_support
+}  // namespace tavolin::exporter::test_support

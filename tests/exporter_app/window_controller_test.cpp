@@ -22,7 +22,7 @@
 #include "exporter/model/exporter_model.h"
 #include "tests/exporter_app/window_harness.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 using test_support::FakeDesktop;
@@ -150,7 +150,7 @@ TEST(WindowController, SavingWritesWhereTheUserChose) {
 TEST(WindowController, SavesTheBookmarksFileForAnHtmlName) {
   const QByteArray exportFile =
       R"({"format": "tavolin-sidebar", "version": 1, "source": "arc", "spaces": [], "favorites": []})";
-  const std::string bookmarks = tavolin_client::bookmarksFromExport(exportFile.toStdString());
+  const std::string bookmarks = tavolin::client::bookmarksFromExport(exportFile.toStdString());
   QTemporaryDir dir;
   for (const char* name : {"Arc export.html", "Arc export.HTML"}) {
     SCOPED_TRACE(name);
@@ -256,4 +256,4 @@ TEST(MainMenu, StandardItemsActOnTheFocusedWidgetAndCloseClosesTheWindow) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -15,7 +15,7 @@
 #include "exporter/model/exporter_model.h"
 #include "tests/exporter_model/fake_source.h"
 
-namespace tavolin_exporter::test_support {
+namespace tavolin::exporter::test_support {
 
 class FakeDialogs final : public Dialogs {
  public:
@@ -50,7 +50,7 @@ struct Harness {
               std::make_unique<SaveFileWriter>(), systemClock(), [this](auto) { return date; }),
         dialogs(std::make_shared<FakeDialogs>()),
         desktop(std::make_shared<FakeDesktop>()),
-        controller(model, tavolin_design::Shape::rounded, panels ? std::move(panels) : dialogs, desktop,
+        controller(model, tavolin::design::Shape::rounded, panels ? std::move(panels) : dialogs, desktop,
                    menu) {}
 
   // The visible control with that title, once the window has shown what the last state change put in it.
@@ -88,4 +88,4 @@ struct Harness {
   ExporterWindowController controller;
 };
 
-}  // namespace tavolin_exporter::test_support
+}  // namespace tavolin::exporter::test_support

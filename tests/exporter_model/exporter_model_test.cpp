@@ -15,7 +15,7 @@
 #include "tests/exporter_model/fake_source.h"
 #include "tests/exporter_platform/captured_log.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 using test_support::CapturedLog;
@@ -365,4 +365,4 @@ TEST(ExporterModel, AReadCompletingAfterTheModelIsGoneIsDropped) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -9,7 +9,7 @@
 
 #include "exporter/model/arc_source.h"
 
-namespace tavolin_exporter::test_support {
+namespace tavolin::exporter::test_support {
 
 // A read under way: its folder, and the promise behind the future the source handed out.
 struct PendingRead {
@@ -50,4 +50,4 @@ class FakeSource final : public ArcSource {
   std::deque<PendingRead>* pending_;
 };
 
-}  // namespace tavolin_exporter::test_support
+}  // namespace tavolin::exporter::test_support

@@ -11,11 +11,11 @@
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   if (argc != 2) return 2;
-  tavolin_exporter::test_support::CapturedLog log;
-  const auto outcome = tavolin_exporter::Importer::readOffMain(QString::fromLocal8Bit(argv[1]));
+  tavolin::exporter::test_support::CapturedLog log;
+  const auto outcome = tavolin::exporter::Importer::readOffMain(QString::fromLocal8Bit(argv[1]));
   const char* seen =
-      std::holds_alternative<tavolin_exporter::ArcExport>(outcome) ? "export"
-      : std::get<tavolin_exporter::ArcReadError>(outcome) == tavolin_exporter::ArcReadError::noData
+      std::holds_alternative<tavolin::exporter::ArcExport>(outcome) ? "export"
+      : std::get<tavolin::exporter::ArcReadError>(outcome) == tavolin::exporter::ArcReadError::noData
           ? "noData"
           : "unknownForm";
   std::printf("outcome: %s\n", seen);

@@ -21,7 +21,7 @@
 #include "exporter/platform/workspace.h"
 #include "tests/exporter_platform/captured_log.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 using test_support::CapturedLog;
@@ -98,7 +98,7 @@ TEST(Importer, IsArcInstalledAsksTheWorkspaceEachTime) {
 TEST(Importer, AFixtureBecomesAnExportWithFavoritesCountedAsPinnedTabs) {
   CapturedLog log;
   Importer importer = makeImporter();
-  const auto core = tavolin_client::readArcFolder(fixture("arc-multi-profile").toStdString());
+  const auto core = tavolin::client::readArcFolder(fixture("arc-multi-profile").toStdString());
   const auto outcome = readAndWait(importer, fixture("arc-multi-profile"));
   ASSERT_TRUE(std::holds_alternative<ArcExport>(outcome));
   const ArcExport& exported = std::get<ArcExport>(outcome);
@@ -197,4 +197,4 @@ TEST(Importer, AnUnreadableSidebarIsNoData) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -7,7 +7,7 @@
 #include "exporter/platform/log.h"
 #include "tests/exporter_platform/memory_log_sink.h"
 
-namespace tavolin_exporter::test_support {
+namespace tavolin::exporter::test_support {
 
 class CapturedLog {
  public:
@@ -34,4 +34,4 @@ class CapturedLog {
   std::shared_ptr<MemoryLogSink> sink_;
 };
 
-}  // namespace tavolin_exporter::test_support
+}  // namespace tavolin::exporter::test_support

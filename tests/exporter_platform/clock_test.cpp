@@ -9,7 +9,7 @@
 
 #include "exporter/platform/clock.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 using namespace std::chrono;
@@ -73,4 +73,4 @@ TEST(SystemClock, TellsTheCurrentTime) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

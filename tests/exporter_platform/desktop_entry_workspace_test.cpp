@@ -11,7 +11,7 @@
 #include "exporter/platform/desktop_entry_workspace.h"
 #include "tests/exporter_platform/temporary_folder.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 using test_support::qPath;
@@ -100,4 +100,4 @@ TEST(DesktopEntryWorkspace, AnswersFromTheFoldersAsTheyAreNow) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -16,7 +16,7 @@
 #include "tests/exporter_platform/qt_printers.h"
 #include "tests/exporter_platform/temporary_folder.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 using test_support::qPath;
@@ -156,4 +156,4 @@ TEST(SaveFileWriter, FailsInAFolderItMayNotWriteAndKeepsTheOldFile) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

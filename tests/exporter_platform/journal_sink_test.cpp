@@ -9,7 +9,7 @@
 #include "tests/exporter_platform/qt_printers.h"
 #include "tests/exporter_platform/stderr_capture.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 using test_support::StderrCapture;
@@ -25,4 +25,4 @@ TEST(JournalSink, WithoutAJournalSocketWritesToStandardError) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -14,7 +14,7 @@
 #include "tests/exporter_platform/memory_log_sink.h"
 #include "tests/exporter_platform/qt_printers.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 using Args = std::vector<LogArgument>;
@@ -184,4 +184,4 @@ TEST(ExporterLogConcurrency, LinesFromManyThreadsWhileTheSinkChanges) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

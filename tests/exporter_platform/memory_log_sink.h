@@ -8,7 +8,7 @@
 
 #include "exporter/platform/log.h"
 
-namespace tavolin_exporter::test_support {
+namespace tavolin::exporter::test_support {
 
 struct LoggedLine {
   QString subsystem;
@@ -46,4 +46,4 @@ class MemoryLogSink final : public LogSink {
   std::vector<LoggedLine> lines_;
 };
 
-}  // namespace tavolin_exporter::test_support
+}  // namespace tavolin::exporter::test_support

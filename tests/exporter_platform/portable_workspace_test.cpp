@@ -13,7 +13,7 @@
 #include "exporter/platform/portable_workspace.h"
 #include "tests/exporter_platform/temporary_folder.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 using test_support::qPath;
@@ -142,4 +142,4 @@ TEST(PortableWorkspace, AnswersFromTheFilesAsTheyAreNow) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

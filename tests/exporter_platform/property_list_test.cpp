@@ -11,7 +11,7 @@
 #include "exporter/platform/property_list.h"
 #include "tests/exporter_platform/qt_printers.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 const QString arc = QStringLiteral("company.thebrowser.Browser");
@@ -173,4 +173,4 @@ TEST(PropertyList, BinaryWithAnyByteDamagedStaysWithinItsBytes) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -12,7 +12,7 @@
 #include "tests/exporter_platform/qt_printers.h"
 #include "tests/exporter_platform/stderr_capture.h"
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
 using test_support::StderrCapture;
@@ -75,4 +75,4 @@ TEST(ExporterLog, GoesToStandardErrorWhereNoJournalRuns) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <cstdio>
 
-namespace tavolin_exporter::test_support {
+namespace tavolin::exporter::test_support {
 
 class StderrCapture {
  public:
@@ -48,4 +48,4 @@ class StderrCapture {
   int saved_ = -1;
 };
 
-}  // namespace tavolin_exporter::test_support
+}  // namespace tavolin::exporter::test_support

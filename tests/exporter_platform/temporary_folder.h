@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-namespace tavolin_exporter::test_support {
+namespace tavolin::exporter::test_support {
 
 class TemporaryFolder {
  public:
@@ -41,4 +41,4 @@ inline void writeFile(const std::filesystem::path& path, const std::string& byte
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-}  // namespace tavolin_exporter::test_support
+}  // namespace tavolin::exporter::test_support

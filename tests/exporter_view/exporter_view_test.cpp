@@ -17,16 +17,16 @@
 #include <QTranslator>
 #include <algorithm>
 
-using tavolin_design::Shape;
-using tavolin_design::Tokens;
-using tavolin_exporter::ExporterView;
-using tavolin_exporter::LinkButton;
-using tavolin_exporter::SavedStatus;
-using tavolin_exporter::TavolinButton;
-using tavolin_exporter::test_support::Target;
-using tavolin_exporter::test_support::ViewRig;
-namespace rig = tavolin_exporter::test_support;
-namespace state = tavolin_exporter::state;
+using tavolin::design::Shape;
+using tavolin::design::Tokens;
+using tavolin::exporter::ExporterView;
+using tavolin::exporter::LinkButton;
+using tavolin::exporter::SavedStatus;
+using tavolin::exporter::TavolinButton;
+using tavolin::exporter::test_support::Target;
+using tavolin::exporter::test_support::ViewRig;
+namespace rig = tavolin::exporter::test_support;
+namespace state = tavolin::exporter::state;
 
 Q_DECLARE_METATYPE(Target)
 Q_DECLARE_METATYPE(Shape)
@@ -289,7 +289,7 @@ void ExporterViewTest::wrapsALongFileNameWithinTheTextWidth_data() {
 
 void ExporterViewTest::wrapsALongFileNameWithinTheTextWidth() {
   QFETCH(QString, fileName);
-  QVERIFY2(QFontMetricsF(tavolin_design::TextStyle::body.font()).horizontalAdvance(fileName) > 392,
+  QVERIFY2(QFontMetricsF(tavolin::design::TextStyle::body.font()).horizontalAdvance(fileName) > 392,
            "the name must be too long for one line");
   ViewRig viewRig(Shape::rounded, fileName);
   viewRig.bring(Target::saved);
@@ -334,7 +334,7 @@ void ExporterViewTest::keepsItsWidgetsAcrossStateChanges() {
       {"it finds no data, Arc installed",
        [&] {
          viewRig.setArcInstalled(true);
-         viewRig.completeRead(tavolin_exporter::ArcReadError::noData);
+         viewRig.completeRead(tavolin::exporter::ArcReadError::noData);
        },
        {mark, title, description, "Arc’s data isn’t in its usual place.", chooseTitle, footnote},
        1},
@@ -356,13 +356,13 @@ void ExporterViewTest::updatesTheSummaryWhenOnlyTheExportChanges() {
   show(viewRig);
   viewRig.startRead();
   viewRig.startRead();  // a second read while the first runs; the one that completes last decides
-  viewRig.completeRead(tavolin_exporter::ArcExport{1, 1, 1, "{}"});
+  viewRig.completeRead(tavolin::exporter::ArcExport{1, 1, 1, "{}"});
   rig::settle();
   QCOMPARE(rig::shownNames(viewRig.view()).at(3),
            QStringLiteral("Found 1 Arc Space, 1 pinned tab and 1 folder."));
 
-  QSignalSpy stateChanges(&viewRig.model(), &tavolin_exporter::ExporterModel::stateChanged);
-  viewRig.completeRead(tavolin_exporter::ArcExport{2, 3, 0, "{ }"});
+  QSignalSpy stateChanges(&viewRig.model(), &tavolin::exporter::ExporterModel::stateChanged);
+  viewRig.completeRead(tavolin::exporter::ArcExport{2, 3, 0, "{ }"});
   rig::settle();
   QCOMPARE(stateChanges.size(), 0);  // still `found`: only the export changed
   QCOMPARE(rig::shownNames(viewRig.view()),

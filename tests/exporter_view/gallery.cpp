@@ -15,9 +15,9 @@
 
 namespace {
 
-using tavolin_design::Shape;
-using tavolin_exporter::test_support::Target;
-namespace rig = tavolin_exporter::test_support;
+using tavolin::design::Shape;
+using tavolin::exporter::test_support::Target;
+namespace rig = tavolin::exporter::test_support;
 
 constexpr std::array<std::pair<Target, const char*>, 7> targets{{
     {Target::reading, "reading"},
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         rig::settle();
         const QString file = QStringLiteral("%1/%2-%3-%4.png")
                                  .arg(folder, QLatin1String(name), QLatin1String(dark ? "dark" : "light"),
-                                      tavolin_design::rawValue(shape));
+                                      tavolin::design::rawValue(shape));
         if (!viewRig.view().grab().toImage().save(file)) {
           std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
           return 1;

@@ -9,13 +9,13 @@
 
 #include "exporter/platform/file_writer.h"
 
-namespace tavolin_exporter::test_support {
+namespace tavolin::exporter::test_support {
 
 ArcExport foundExport() {
   return {3, 42, 5, QByteArrayLiteral("{\n  \"format\": \"tavolin-sidebar\"\n}")};
 }
 
-ViewRig::ViewRig(tavolin_design::Shape shape, const QString& savedFileName)
+ViewRig::ViewRig(tavolin::design::Shape shape, const QString& savedFileName)
     : savedUrl_(QUrl::fromLocalFile(folder_.filePath(savedFileName))) {
   model_ = std::make_unique<ExporterModel>(
       std::make_unique<FakeSource>(&arcInstalled_, &installedQuestions_, &pending_),
@@ -125,4 +125,4 @@ QPalette darkPalette() {
   return palette;
 }
 
-}  // namespace tavolin_exporter::test_support
+}  // namespace tavolin::exporter::test_support

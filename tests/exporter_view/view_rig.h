@@ -18,7 +18,7 @@
 #include <functional>
 #include <memory>
 
-namespace tavolin_exporter::test_support {
+namespace tavolin::exporter::test_support {
 
 enum class Target { reading, found, saveFailed, arcMissing, arcDataElsewhere, unknownForm, saved };
 
@@ -27,7 +27,7 @@ ArcExport foundExport();
 
 class ViewRig {
  public:
-  explicit ViewRig(tavolin_design::Shape shape = tavolin_design::Shape::rounded,
+  explicit ViewRig(tavolin::design::Shape shape = tavolin::design::Shape::rounded,
                    const QString& savedFileName = QStringLiteral("Arc export 2025-01-09.json"));
 
   ExporterModel& model() { return *model_; }
@@ -74,4 +74,4 @@ QStringList shownNames(ExporterView& view);
 // A palette the appearance reads as dark: Window darker than WindowText.
 QPalette darkPalette();
 
-}  // namespace tavolin_exporter::test_support
+}  // namespace tavolin::exporter::test_support

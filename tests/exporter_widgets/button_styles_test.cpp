@@ -17,21 +17,21 @@
 
 #include <cmath>
 
-namespace tavolin_exporter {
+namespace tavolin::exporter {
 namespace {
 
-using tavolin_design::Appearance;
-using tavolin_design::ColorToken;
-using tavolin_design::Shape;
-using tavolin_design::TextStyle;
-using tavolin_design::Tokens;
-using tavolin_design::test_support::AppearanceScope;
-using tavolin_design::test_support::farthestFrom;
-using tavolin_design::test_support::grabImage;
-using tavolin_design::test_support::nameOf;
-using tavolin_design::test_support::pixelIs;
-using tavolin_design::test_support::sameColor;
-using tavolin_design::test_support::Swatch;
+using tavolin::design::Appearance;
+using tavolin::design::ColorToken;
+using tavolin::design::Shape;
+using tavolin::design::TextStyle;
+using tavolin::design::Tokens;
+using tavolin::design::test_support::AppearanceScope;
+using tavolin::design::test_support::farthestFrom;
+using tavolin::design::test_support::grabImage;
+using tavolin::design::test_support::nameOf;
+using tavolin::design::test_support::pixelIs;
+using tavolin::design::test_support::sameColor;
+using tavolin::design::test_support::Swatch;
 
 using Kind = TavolinButton::Kind;
 
@@ -405,4 +405,4 @@ TEST(LinkButton, PressingDimsTheText) {
 }
 
 }  // namespace
-}  // namespace tavolin_exporter
+}  // namespace tavolin::exporter

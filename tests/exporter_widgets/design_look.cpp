@@ -15,14 +15,14 @@
 
 namespace {
 
-using tavolin_design::Appearance;
-using tavolin_design::Shape;
-using tavolin_design::TextBlock;
-using tavolin_design::TextStyle;
-using tavolin_design::Tokens;
-using tavolin_design::test_support::Swatch;
-using tavolin_exporter::LinkButton;
-using tavolin_exporter::TavolinButton;
+using tavolin::design::Appearance;
+using tavolin::design::Shape;
+using tavolin::design::TextBlock;
+using tavolin::design::TextStyle;
+using tavolin::design::Tokens;
+using tavolin::design::test_support::Swatch;
+using tavolin::exporter::LinkButton;
+using tavolin::exporter::TavolinButton;
 
 QPalette paletteFor(Appearance appearance, const QPalette& light) {
   if (appearance != Appearance::dark) return light;

@@ -17,7 +17,7 @@
 #include "core/import/parse.h"
 #include "tests/import/refusal_rows.h"
 
-namespace tavolin_import::arc {
+namespace tavolin::import::arc {
 namespace {
 
 using test_support::check_all;
@@ -565,4 +565,4 @@ TEST(ArcDocumentViews, FailuresRankHeadThenGateThenRoot) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::arc
+}  // namespace tavolin::import::arc

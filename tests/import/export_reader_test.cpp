@@ -14,7 +14,7 @@
 #include "core/import/parse.h"
 #include "core/import/to_json.h"
 
-namespace tavolin_import::file {
+namespace tavolin::import::file {
 namespace {
 
 std::string sidebar_bytes(const std::string& folder) {
@@ -147,4 +147,4 @@ INSTANTIATE_TEST_SUITE_P(Files, Refuses, ::testing::ValuesIn(refusals()),
                          });
 
 }  // namespace
-}  // namespace tavolin_import::file
+}  // namespace tavolin::import::file

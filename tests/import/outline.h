@@ -14,7 +14,7 @@
 #include "core/import/parse.h"
 #include "core/import/sidebar_file.h"
 
-namespace tavolin_import::test_support {
+namespace tavolin::import::test_support {
 
 inline void append_outline(std::string& out, const std::vector<file::Item>& items) {
   out += '[';
@@ -71,4 +71,4 @@ inline Counts counts_of(const arc::Parsed& parsed) {
   return {parsed.spaces, parsed.pinned_tabs, parsed.folders, parsed.favorites, parsed.skipped};
 }
 
-}  // namespace tavolin_import::test_support
+}  // namespace tavolin::import::test_support

@@ -12,7 +12,7 @@
 #include "tests/import/outline.h"
 #include "tests/import/sidebar_document.h"
 
-namespace tavolin_import::test_support {
+namespace tavolin::import::test_support {
 namespace {
 
 Counts converted_counts(const std::string& document) {
@@ -119,4 +119,4 @@ TEST(ParseLarge, ManyItemsFoundByIdFirstOneWins) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::test_support
+}  // namespace tavolin::import::test_support

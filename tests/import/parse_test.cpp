@@ -14,7 +14,7 @@
 #include "tests/import/outline.h"
 #include "tests/import/sidebar_document.h"
 
-namespace tavolin_import::test_support {
+namespace tavolin::import::test_support {
 namespace {
 
 constexpr std::string_view a_url = "https://a.example/";
@@ -674,4 +674,4 @@ TEST(ParseThenExport, OneSpaceWithOneEmptyFolder) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::test_support
+}  // namespace tavolin::import::test_support

@@ -15,7 +15,7 @@
 #include "core/json/reader.h"
 #include "core/json/value.h"
 
-namespace tavolin_import::profiles {
+namespace tavolin::import::profiles {
 namespace {
 
 // A profile as written in Arc's document; the empty text stands for a space without a profile member.
@@ -88,4 +88,4 @@ INSTANTIATE_TEST_SUITE_P(Profiles, Numbers, ::testing::ValuesIn(numberings),
                          });
 
 }  // namespace
-}  // namespace tavolin_import::profiles
+}  // namespace tavolin::import::profiles

@@ -13,7 +13,7 @@
 #include "core/import/to_json.h"
 #include "tests/import/outline.h"
 
-namespace tavolin_import::test_support {
+namespace tavolin::import::test_support {
 namespace {
 
 std::string sidebar_bytes(const std::string& folder) {
@@ -236,4 +236,4 @@ TEST(RealSidebar, WindowsFormExportsAsTheMacFormDoes) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::test_support
+}  // namespace tavolin::import::test_support

@@ -10,7 +10,7 @@
 
 #include "core/import/parse.h"
 
-namespace tavolin_import::test_support {
+namespace tavolin::import::test_support {
 
 // The import's failure text, or "accepted".
 inline std::string outcome(std::string_view bytes) {
@@ -36,4 +36,4 @@ inline void check_all(std::initializer_list<Row> rows) {
   }
 }
 
-}  // namespace tavolin_import::test_support
+}  // namespace tavolin::import::test_support

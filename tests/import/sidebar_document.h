@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavolin_import::test_support {
+namespace tavolin::import::test_support {
 
 // The pieces joined with commas, empty ones left out: the inside of a JSON array.
 inline std::string join(std::initializer_list<std::string_view> pieces) {
@@ -76,4 +76,4 @@ inline std::string one_space(std::initializer_list<std::string_view> children, s
   return sidebar(pinning("p"), join({container("p", children), items}));
 }
 
-}  // namespace tavolin_import::test_support
+}  // namespace tavolin::import::test_support

@@ -18,7 +18,7 @@
 #include "core/import/parse.h"
 #include "core/import/sidebar_file.h"
 
-namespace tavolin_import::bookmarks {
+namespace tavolin::import::bookmarks {
 namespace {
 
 using file::FavoriteGroup;
@@ -323,4 +323,4 @@ TEST(ToBookmarks, RealExportsKeepEveryTabAndFolderOnItsOwnLine) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::bookmarks
+}  // namespace tavolin::import::bookmarks

@@ -13,7 +13,7 @@
 
 #include "core/import/sidebar_file.h"
 
-namespace tavolin_import::file {
+namespace tavolin::import::file {
 namespace {
 
 using namespace std::string_literals;
@@ -295,4 +295,4 @@ TEST(WritesNestedFolders, ThirtyTwoDeepIndentedTwoSpacesPerLevel) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::file
+}  // namespace tavolin::import::file

@@ -7,7 +7,7 @@
 
 #include "tests/import/refusal_rows.h"
 
-namespace tavolin_import::arc {
+namespace tavolin::import::arc {
 namespace {
 
 using test_support::check_all;
@@ -131,4 +131,4 @@ TEST(VersionGate, HeadReadLetsThroughWhatItDoesNotKeep) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::arc
+}  // namespace tavolin::import::arc

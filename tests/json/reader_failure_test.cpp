@@ -12,7 +12,7 @@
 #include "core/json/unescape.h"
 #include "core/json/value.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 namespace {
 
 using namespace std::string_literals;
@@ -289,4 +289,4 @@ TEST(ReaderFailure, WrongKindAfterItsSyntax) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

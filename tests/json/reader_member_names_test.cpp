@@ -11,7 +11,7 @@
 
 #include "core/json/reader.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";
@@ -68,4 +68,4 @@ TEST(ReaderMemberNames, EveryMemberOfTheObjectKeepsItsOwnName) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

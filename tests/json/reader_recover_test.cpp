@@ -12,7 +12,7 @@
 #include "core/json/reader.h"
 #include "core/json/value.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 namespace {
 
 std::string describe(const Failure& failure) {
@@ -146,4 +146,4 @@ TEST(ReaderRecover, AfterShapeFailures) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

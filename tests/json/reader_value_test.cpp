@@ -14,7 +14,7 @@
 #include "core/json/reader.h"
 #include "core/json/value.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 namespace {
 
 using namespace std::string_literals;
@@ -202,4 +202,4 @@ TEST(ReaderValue, ARepeatedKeyKeepsItsLastValue) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

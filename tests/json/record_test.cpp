@@ -12,7 +12,7 @@
 
 #include "core/json/reader.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 namespace {
 
 struct Context {
@@ -113,4 +113,4 @@ TEST(Record, WhatTheTableImplies) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

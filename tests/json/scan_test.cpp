@@ -19,11 +19,11 @@
 #endif
 
 #include "core/json/scan.h"
-#include "core/json/utf8.h"
+#include "core/json/well_formed_utf8.h"
 #include "tests/support/scan_entry_points.h"
 #include "tests/support/seeded_random.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 namespace {
 
 using namespace std::string_literals;
@@ -520,4 +520,4 @@ TEST(Scan, ScalarBlockClassesMarkTheirBytes) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -18,7 +18,7 @@
 #include "core/json/structural_skip.h"
 #include "tests/support/seeded_random.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 namespace {
 
 using namespace std::string_literals;
@@ -201,4 +201,4 @@ TEST(StructuralSkip, ChangedRealDocumentsReadAsByteByByte) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -8,7 +8,7 @@
 
 #include "core/json/unescape.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 namespace {
 
 TEST(Unescape, EveryEscapeAndWhereTheFirstLoneHalfEnds) {
@@ -51,4 +51,4 @@ TEST(Unescape, TextWrittenWithoutEscapesIsTakenAsItIs) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

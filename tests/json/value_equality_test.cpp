@@ -9,7 +9,7 @@
 #include "core/json/reader.h"
 #include "core/json/value.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 namespace {
 
 Value read(std::string_view input, std::pmr::memory_resource& arena) {
@@ -73,4 +73,4 @@ TEST(ValueEquality, FollowsKindsAndIgnoresMemberOrder) {
 }
 
 }  // namespace
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -9,9 +9,9 @@
 
 namespace tavolin_test {
 
-inline std::string outcome_text(const tavolin::Result<tavolin_core::import::ArcSidebarExport,
-                                                      tavolin_core::import::ArcSidebarError>& result) {
-  using namespace tavolin_core::import;
+inline std::string outcome_text(const tavolin::Result<tavolin::library::ArcSidebarExport,
+                                                      tavolin::library::ArcSidebarError>& result) {
+  using namespace tavolin::library;
   if (result) {
     const ArcSidebarExport& e = result.value();
     return "exported: spaces " + std::to_string(e.spaces) + ", pinnedTabs " + std::to_string(e.pinnedTabs) +

@@ -172,7 +172,7 @@ extern "C" ssize_t read(int descriptor, void* into, std::size_t room) {
 
 namespace {
 
-using tavolin_core::import::read_arc_folder;
+using tavolin::library::read_arc_folder;
 using tavolin_test::file_bytes;
 using tavolin_test::open_descriptors;
 using tavolin_test::outcome_text;

@@ -22,7 +22,7 @@
 
 namespace {
 
-using tavolin_core::import::read_arc_folder;
+using tavolin::library::read_arc_folder;
 using tavolin_test::file_bytes;
 using tavolin_test::one_tab_outcome;
 using tavolin_test::one_tab_sidebar;

@@ -34,9 +34,9 @@
 
 namespace {
 
-using tavolin_core::import::ArcSidebarError;
-using tavolin_core::import::ArcSidebarExport;
-using tavolin_core::import::read_arc_folder;
+using tavolin::library::ArcSidebarError;
+using tavolin::library::ArcSidebarExport;
+using tavolin::library::read_arc_folder;
 using tavolin_test::file_bytes;
 using tavolin_test::open_descriptors;
 using tavolin_test::outcome_text;
@@ -84,9 +84,9 @@ TEST_P(RealFolderTest, ExportsTheConvertedFileUnchanged) {
   const auto result = read_arc_folder(row.folder);
   EXPECT_EQ(outcome_text(result), row.expected);
 
-  auto parsed = tavolin_import::arc::parse(file_bytes(row.folder + "/StorableSidebar.json"));
+  auto parsed = tavolin::import::arc::parse(file_bytes(row.folder + "/StorableSidebar.json"));
   ASSERT_TRUE(parsed) << parsed.error().text;
-  const std::string rendered = tavolin_import::file::to_json(parsed.value().file);
+  const std::string rendered = tavolin::import::file::to_json(parsed.value().file);
   ASSERT_TRUE(result);
   EXPECT_TRUE(result.value().file == rendered) << "the export differs from the import of the same bytes";
 }
@@ -450,7 +450,7 @@ class IoErrorTest : public testing::TestWithParam<Errno> {};
 
 TEST_P(IoErrorTest, MapsTheCondition) {
   const tavolin::Result<ArcSidebarExport, ArcSidebarError> result(
-      tavolin_core::import::io_error(GetParam().error));
+      tavolin::library::io_error(GetParam().error));
   EXPECT_EQ(outcome_text(result), GetParam().expected);
 }
 
@@ -504,14 +504,14 @@ TEST(SidebarPath, JoinsFolderAndFileNameAsGiven) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(tavolin_core::import::sidebar_path(row.folder), row.expected);
+    EXPECT_EQ(tavolin::library::sidebar_path(row.folder), row.expected);
   }
 }
 
 TEST(Constants, AnswerTheFixedTexts) {
-  EXPECT_EQ(tavolin_core::arc_folder_in_home(), "Library/Application Support/Arc");
-  EXPECT_EQ(tavolin_core::sidebar_file_extension(), "json");
-  EXPECT_EQ(tavolin_core::core_version(), "0.1.0");
+  EXPECT_EQ(tavolin::library::arc_folder_in_home(), "Library/Application Support/Arc");
+  EXPECT_EQ(tavolin::library::sidebar_file_extension(), "json");
+  EXPECT_EQ(tavolin::library::core_version(), "0.1.0");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "core/memory/select_tabs_to_rest.h"
 
-namespace tavolin_core::memory::budget {
+namespace tavolin::memory {
 namespace {
 
 constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
@@ -91,4 +91,4 @@ INSTANTIATE_TEST_SUITE_P(Budget, SelectTabsToRest, testing::ValuesIn(rows()),
                          [](const testing::TestParamInfo<Row>& row) { return row.param.name; });
 
 }  // namespace
-}  // namespace tavolin_core::memory::budget
+}  // namespace tavolin::memory

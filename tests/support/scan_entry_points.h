@@ -5,9 +5,9 @@
 // the rest left to the selected set.
 
 #include "core/json/scan.h"
-#include "core/json/utf8.h"
+#include "core/json/well_formed_utf8.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 inline const char* first_non_ascii(const char* p, const char* end) {
   if (const char* hit = detail::first_in_head<detail::non_ascii_mask16, detail::scalar_non_ascii>(p, end)) {
@@ -21,4 +21,4 @@ inline ScanSet entry_point_scans() {
                  first_non_ascii, first_invalid_utf8,   selected_scans().classify_block};
 }
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -87,7 +87,7 @@ std::wstring version_text(const std::vector<char>& info, const wchar_t* name) {
 }
 
 TEST(WindowsResources, VersionInformationCarriesTheCoresVersion) {
-  const std::wstring version = wide(tavolin_client::coreVersion());
+  const std::wstring version = wide(tavolin::client::coreVersion());
   unsigned major = 0, minor = 0, patch = 0;
   ASSERT_EQ(std::swscanf(version.c_str(), L"%u.%u.%u", &major, &minor, &patch), 3);
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace tavolin_core {
+namespace tavolin::wire {
 
 // A buffer that does not hold exactly one value of the expected type.
 class DecodeError : public std::runtime_error {
@@ -82,4 +82,4 @@ class Decoder {
   std::size_t at_ = 0;
 };
 
-}  // namespace tavolin_core
+}  // namespace tavolin::wire

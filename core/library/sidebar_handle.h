@@ -10,17 +10,17 @@
 #include "core/library/arc_sidebar.h"
 #include "core/support/result.h"
 
-namespace tavolin_core::import {
+namespace tavolin::library {
 
-class SidebarFile {
+class SidebarHandle {
  public:
   // `path` is UTF-8 on Windows; elsewhere the bytes the file system takes.
-  static tavolin::Result<SidebarFile, ArcSidebarError> open(const std::string& path);
+  static tavolin::Result<SidebarHandle, ArcSidebarError> open(const std::string& path);
 
-  SidebarFile(SidebarFile&& other) noexcept
+  SidebarHandle(SidebarHandle&& other) noexcept
       : descriptor_(std::exchange(other.descriptor_, -1)), reported_size_(other.reported_size_) {}
-  SidebarFile& operator=(SidebarFile&&) = delete;
-  ~SidebarFile() { close(); }
+  SidebarHandle& operator=(SidebarHandle&&) = delete;
+  ~SidebarHandle() { close(); }
 
   // The size the file system gave when the file was opened; 0 for one that has none, such as a FIFO.
   std::uint64_t reported_size() const { return reported_size_; }
@@ -29,11 +29,11 @@ class SidebarFile {
   void close();
 
  private:
-  SidebarFile(int descriptor, std::uint64_t reported_size)
+  SidebarHandle(int descriptor, std::uint64_t reported_size)
       : descriptor_(descriptor), reported_size_(reported_size) {}
 
   int descriptor_;
   std::uint64_t reported_size_;
 };
 
-}  // namespace tavolin_core::import
+}  // namespace tavolin::library

@@ -6,20 +6,20 @@
 #include <cerrno>
 
 #include "core/library/io_error.h"
-#include "core/library/sidebar_file.h"
+#include "core/library/sidebar_handle.h"
 
-namespace tavolin_core::import {
+namespace tavolin::library {
 
 // The open is non-blocking, so that a FIFO without a writer cannot hang it; the reads block, so that a writer
 // that pauses is waited for and the file is read to its end.
-tavolin::Result<SidebarFile, ArcSidebarError> SidebarFile::open(const std::string& path) {
+tavolin::Result<SidebarHandle, ArcSidebarError> SidebarHandle::open(const std::string& path) {
   int descriptor = -1;
   while (true) {
     descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor >= 0) break;
     if (errno != EINTR) return io_error(errno);
   }
-  SidebarFile file(descriptor, 0);
+  SidebarHandle file(descriptor, 0);
   const int flags = ::fcntl(descriptor, F_GETFL);
   if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return io_error(errno);
   struct stat status {};
@@ -28,7 +28,7 @@ tavolin::Result<SidebarFile, ArcSidebarError> SidebarFile::open(const std::strin
   return file;
 }
 
-tavolin::Result<std::size_t, ArcSidebarError> SidebarFile::read(char* into, std::size_t room) {
+tavolin::Result<std::size_t, ArcSidebarError> SidebarHandle::read(char* into, std::size_t room) {
   while (true) {
     const ssize_t count = ::read(descriptor_, into, room);
     if (count >= 0) return static_cast<std::size_t>(count);
@@ -36,8 +36,8 @@ tavolin::Result<std::size_t, ArcSidebarError> SidebarFile::read(char* into, std:
   }
 }
 
-void SidebarFile::close() {
+void SidebarHandle::close() {
   if (descriptor_ >= 0) ::close(std::exchange(descriptor_, -1));
 }
 
-}  // namespace tavolin_core::import
+}  // namespace tavolin::library

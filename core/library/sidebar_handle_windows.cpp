@@ -6,10 +6,10 @@
 #include <cerrno>
 
 #include "core/library/io_error.h"
-#include "core/library/sidebar_file.h"
+#include "core/library/sidebar_handle.h"
 #include "core/support/wide_text.h"
 
-namespace tavolin_core::import {
+namespace tavolin::library {
 
 namespace {
 
@@ -23,7 +23,7 @@ constexpr std::size_t most_per_read = std::size_t{1} << 30;
 // Arc may hold its file open while it runs: reading shares it for reading, writing and renaming, so that
 // Arc is never kept from saving. The descriptor is binary, so that no byte is translated and Ctrl-Z does not
 // end the file.
-tavolin::Result<SidebarFile, ArcSidebarError> SidebarFile::open(const std::string& path) {
+tavolin::Result<SidebarHandle, ArcSidebarError> SidebarHandle::open(const std::string& path) {
   const auto wide = tavolin::wide_from_utf8(path);
   if (!wide) return io_error(EINVAL);
   // Opening a folder fails as "access denied"; the user should hear what it is.
@@ -46,17 +46,17 @@ tavolin::Result<SidebarFile, ArcSidebarError> SidebarFile::open(const std::strin
     ::CloseHandle(handle);
     return io_error(EMFILE);
   }
-  return SidebarFile(descriptor, static_cast<std::uint64_t>(std::max<LONGLONG>(size.QuadPart, 0)));
+  return SidebarHandle(descriptor, static_cast<std::uint64_t>(std::max<LONGLONG>(size.QuadPart, 0)));
 }
 
-tavolin::Result<std::size_t, ArcSidebarError> SidebarFile::read(char* into, std::size_t room) {
+tavolin::Result<std::size_t, ArcSidebarError> SidebarHandle::read(char* into, std::size_t room) {
   const int count = ::_read(descriptor_, into, static_cast<unsigned>(std::min(room, most_per_read)));
   if (count < 0) return io_error(errno);
   return static_cast<std::size_t>(count);
 }
 
-void SidebarFile::close() {
+void SidebarHandle::close() {
   if (descriptor_ >= 0) ::_close(std::exchange(descriptor_, -1));
 }
 
-}  // namespace tavolin_core::import
+}  // namespace tavolin::library

@@ -1,8 +1,8 @@
-#include "core/json/utf8.h"
+#include "core/json/well_formed_utf8.h"
 
 #include "core/json/scan.h"
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 std::size_t first_invalid_utf8(std::string_view text) {
   // Most kept strings are short and ASCII: that is seen inline, and the selected check runs from the first
@@ -18,4 +18,4 @@ std::size_t first_invalid_utf8(std::string_view text) {
   return ascii + detail::active_scans.first_invalid_utf8.load(std::memory_order_relaxed)(text.substr(ascii));
 }
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json

@@ -21,9 +21,9 @@
 #include <utility>
 #include <variant>
 
-#include "core/library/wire.h"
+#include "core/wire/wire.h"
 
-namespace tavolin_core::wire {
+namespace tavolin::wire {
 
 struct U32 {
   using shape = U32;
@@ -347,4 +347,4 @@ struct Codec<Kind, Enumeration<Cases...>> {
   }
 };
 
-}  // namespace tavolin_core::wire
+}  // namespace tavolin::wire

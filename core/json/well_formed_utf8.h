@@ -4,10 +4,10 @@
 #include <cstddef>
 #include <string_view>
 
-namespace tavolin_import::json {
+namespace tavolin::json {
 
 // The offset of the first byte that starts an ill-formed sequence, or text.size() when the text is well
 // formed.
 std::size_t first_invalid_utf8(std::string_view text);
 
-}  // namespace tavolin_import::json
+}  // namespace tavolin::json
