@@ -240,7 +240,7 @@ int resolve_long_text(std::size_t gib) {
   const auto start = std::chrono::steady_clock::now();
   const auto resolved = tavolin::address::resolve_address(text);
   const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-  const auto* load = std::get_if<tavolin::address::Load>(&resolved);
+  const auto* load = std::get_if<tavolin::boundary::resolved_address::Load>(&resolved);
   std::printf("resolve_address of %zu bytes: %s in %.0f ms\n", text.size(),
               load != nullptr ? ("load " + load->url.substr(0, 24) + "... (" +
                                  std::to_string(load->url.size()) + " bytes)")

@@ -11,6 +11,7 @@
 #include "cli/utf8_path.h"
 #include "core/client/core_client.h"
 #include "core/client/front_end_rules.h"
+#include "core/support/overloaded.h"
 
 namespace tavolin::cli {
 
@@ -47,22 +48,25 @@ int no_arc_data(std::ostream& out) {
 }
 
 int refused(std::ostream& out, const ArcSidebarError& error) {
-  switch (error.kind()) {
-    case ArcSidebarError::Case::NoArcData:
-      return no_arc_data(out);
-    case ArcSidebarError::Case::NotReadable:
-      return said(out, exit_status::not_readable,
-                  "Arc's sidebar could not be read (" + error.text() +
-                      "). Nothing was saved.\n"
-                      "If Arc is open, quit it, then double-click tavolin-core.exe again.\n");
-    case ArcSidebarError::Case::UnknownForm:
-      return said(out, exit_status::unknown_form,
-                  "Arc's sidebar is in a form this tavolin-core does not know (" + error.text() +
-                      "). Nothing was saved.\n"
-                      "Arc may have changed how it keeps the sidebar: look for a newer tavolin-core, and if "
-                      "there is none,\nplease report this, with the text above.\n");
-  }
-  return said(out, exit_status::core_failed, report_it);
+  namespace cases = tavolin::client::arc_sidebar_error;
+  return std::visit(
+      tavolin::Overloaded{
+          [&](const cases::NoArcData&) { return no_arc_data(out); },
+          [&](const cases::NotReadable& refusal) {
+            return said(out, exit_status::not_readable,
+                        "Arc's sidebar could not be read (" + refusal.reason +
+                            "). Nothing was saved.\n"
+                            "If Arc is open, quit it, then double-click tavolin-core.exe again.\n");
+          },
+          [&](const cases::UnknownForm& refusal) {
+            return said(
+                out, exit_status::unknown_form,
+                "Arc's sidebar is in a form this tavolin-core does not know (" + refusal.detail +
+                    "). Nothing was saved.\n"
+                    "Arc may have changed how it keeps the sidebar: look for a newer tavolin-core, and "
+                    "if there is none,\nplease report this, with the text above.\n");
+          }},
+      error.value());
 }
 
 int not_saved(std::ostream& out, const NotSaved& failed) {
@@ -88,7 +92,8 @@ int export_into_downloads(DoubleClickDesktop& desktop, std::ostream& out,
     return refused(out, error);
   } catch (const tavolin::client::ExportFileError& error) {
     return said(out, exit_status::unknown_form,
-                "The export could not be made into a bookmarks file (" + error.detail() + ").\n" +
+                "The export could not be made into a bookmarks file (" +
+                    std::get<tavolin::client::export_file_error::UnknownForm>(error.value()).detail + ").\n" +
                     std::string(report_it));
   } catch (const tavolin::client::CoreInternalError& error) {
     return said(out, exit_status::core_failed,
@@ -96,7 +101,7 @@ int export_into_downloads(DoubleClickDesktop& desktop, std::ostream& out,
   }
   const auto& exported = files.exported;
   out << tavolin::client::summarySentence(exported.spaces, tavolin::client::tabsShown(exported),
-                                         exported.folders)
+                                          exported.folders)
       << "\n";
 
   const auto downloads = desktop.downloads_folder();

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "cli/command_line.h"
@@ -25,6 +26,7 @@
 #include "core/client/file_identity.h"
 #include "core/client/front_end_rules.h"
 #include "core/support/local_date.h"
+#include "core/support/overloaded.h"
 #ifdef _WIN32
 #include "cli/double_click_export.h"
 #include "cli/windows_desktop.h"
@@ -105,22 +107,25 @@ std::optional<int> refuse_quoted_names(const Operands& parsed) {
 
 // Prints the error as "NoArcData", "NotReadable: reason" or "UnknownForm: detail" and gives its exit code.
 int report(const ArcSidebarError& error) {
-  switch (error.kind()) {
-    case ArcSidebarError::Case::NoArcData:
-      std::cerr << "NoArcData\n";
-      return exit_status::no_arc_data;
-    case ArcSidebarError::Case::NotReadable:
-      std::cerr << "NotReadable: " << error.text() << "\n";
-      return exit_status::not_readable;
-    case ArcSidebarError::Case::UnknownForm:
-      std::cerr << "UnknownForm: " << error.text() << "\n";
-      return exit_status::unknown_form;
-  }
-  return exit_status::core_failed;
+  namespace cases = tavolin::client::arc_sidebar_error;
+  return std::visit(tavolin::Overloaded{[](const cases::NoArcData&) {
+                                          std::cerr << "NoArcData\n";
+                                          return exit_status::no_arc_data;
+                                        },
+                                        [](const cases::NotReadable& refusal) {
+                                          std::cerr << "NotReadable: " << refusal.reason << "\n";
+                                          return exit_status::not_readable;
+                                        },
+                                        [](const cases::UnknownForm& refusal) {
+                                          std::cerr << "UnknownForm: " << refusal.detail << "\n";
+                                          return exit_status::unknown_form;
+                                        }},
+                    error.value());
 }
 
 int report(const tavolin::client::ExportFileError& error) {
-  std::cerr << "UnknownForm: " << error.detail() << "\n";
+  std::cerr << "UnknownForm: "
+            << std::get<tavolin::client::export_file_error::UnknownForm>(error.value()).detail << "\n";
   return exit_status::unknown_form;
 }
 
@@ -224,7 +229,7 @@ int export_command(std::span<const std::string> args) {
     return in_format(format, exported.file, [&](std::string_view bytes) {
       if (const auto failed = tavolin::cli::save_file(target, bytes)) return write_failed(target, *failed);
       std::cout << tavolin::client::summarySentence(exported.spaces, tavolin::client::tabsShown(exported),
-                                                   exported.folders)
+                                                    exported.folders)
                 << "\n";
       return exit_status::success;
     });
@@ -261,7 +266,7 @@ int resolve_address_command(std::span<const std::string> args) {
   if (args.size() != 1) return usage();
   if (!tavolin::cli::is_utf8(args[0])) return not_utf8("the text");
   const auto resolved = tavolin::client::resolveAddress(args[0]);
-  if (const auto* load = std::get_if<tavolin::client::Load>(&resolved)) {
+  if (const auto* load = std::get_if<tavolin::client::resolved_address::Load>(&resolved)) {
     std::cout << "load " << load->url << "\n";
   } else {
     std::cout << "notAnAddress\n";

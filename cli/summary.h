@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/client/core_records.h"
+#include "core/client/operations.h"
 
 namespace tavolin::cli {
 

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/client/core_records.h"
+#include "core/client/operations.h"
 
 namespace tavolin::cli {
 

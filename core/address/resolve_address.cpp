@@ -11,6 +11,10 @@
 
 namespace tavolin::address {
 
+using boundary::ResolvedAddress;
+using boundary::resolved_address::Load;
+using boundary::resolved_address::NotAnAddress;
+
 namespace {
 
 constexpr std::array<std::string_view, 3> accepted_schemes = {"http://", "https://", "tavolin://"};

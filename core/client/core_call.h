@@ -1,10 +1,9 @@
 #pragma once
-// One call of the core library as the client makes it; the generated calls (client_operations.cpp, from
-// core/library/interface.cmake) are each one use of `call`.
+// One call of the core library as the client makes it; the generated calls (core/client/operations.cpp, from
+// core/boundary/interface.table) are each one use of `call`.
 
 #include <cstdint>
 #include <string>
-#include <type_traits>
 
 #include "core/client/compatibility.h"
 #include "core/client/decoding.h"
@@ -30,27 +29,32 @@ inline TavolinCoreBytes view(const std::string& encoded) {
   return {reinterpret_cast<const std::uint8_t*>(encoded.data()), encoded.size()};
 }
 
-// The compatibility check first, then the call, then its outcome decoded: the result as Result, or the
-// declared error thrown as Error. An operation that declares no error (ErrorKind void) stops the process on
-// any failure, under the operation's name.
-template <class ResultKind, class Result, class ErrorKind, class Error, class Invoke>
-Result call(const char* operation, Invoke&& invoke) {
-  const auto attempt = [&] {
-    ensureCompatible();
-    TavolinCoreStatus status{TAVOLIN_CORE_SUCCESS, {nullptr, 0}};
-    const OwnedBuffer result(invoke(&status));
-    const OwnedBuffer error(status.error);
-    checkOutcome<ErrorKind, Error>(status.code, error.bytes());
-    return decode<ResultKind, Result>(result.bytes());
-  };
-  if constexpr (std::is_void_v<ErrorKind>) {
-    try {
-      return attempt();
-    } catch (const CoreInternalError& failure) {
-      fatal(std::string(operation) + ": " + failure.message());
-    }
-  } else {
-    return attempt();
+// The compatibility check first, then the call; returns what its result buffer holds, or throws what its
+// outcome says (see checkOutcome).
+template <class Invoke, class DecodeResult, class DecodeError>
+auto callOnce(Invoke& invoke, const DecodeResult& decode_result, const DecodeError& decode_error) {
+  ensureCompatible();
+  TavolinCoreStatus status{TAVOLIN_CORE_SUCCESS, {nullptr, 0}};
+  const OwnedBuffer result(invoke(&status));
+  const OwnedBuffer error(status.error);
+  checkOutcome(status.code, error.bytes(), decode_error);
+  return decodeWhole(result.bytes(), decode_result);
+}
+
+// An operation that declares an error: its result, or its declared error thrown as decode_error makes it, or
+// CoreInternalError for any other failure.
+template <class Invoke, class DecodeResult, class DecodeError>
+auto call(const char*, Invoke&& invoke, const DecodeResult& decode_result, const DecodeError& decode_error) {
+  return callOnce(invoke, decode_result, decode_error);
+}
+
+// An operation that declares no error: its result; any failure stops the process under the operation's name.
+template <class Invoke, class DecodeResult>
+auto call(const char* operation, Invoke&& invoke, const DecodeResult& decode_result) {
+  try {
+    return callOnce(invoke, decode_result, nullptr);
+  } catch (const CoreInternalError& failure) {
+    fatal(std::string(operation) + ": " + failure.message());
   }
 }
 

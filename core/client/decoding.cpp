@@ -2,14 +2,16 @@
 
 #include "core/client/repaired_utf8.h"
 #include "core/support/huge_pages.h"
+#include "tavolin_core.h"
 
 namespace tavolin::client {
 
-std::string ClientSide::text(std::string_view bytes) {
-  return repairedUtf8(bytes);
+std::string ClientSource::text() {
+  return repairedUtf8(decoder_.text());
 }
 
-std::string ClientSide::bytes(std::string_view bytes) {
+std::string ClientSource::bytes() {
+  const std::string_view bytes = decoder_.bytes();
   std::string value;
   value.reserve(bytes.size());
   tavolin::prefer_huge_pages(value.data(), value.capacity());
@@ -17,7 +19,7 @@ std::string ClientSide::bytes(std::string_view bytes) {
   return value;
 }
 
-void throwUndecodable(const tavolin::wire::DecodeError& error) {
+void throwUndecodable(const wire::DecodeError& error) {
   throw CoreInternalError(std::string("a value from the core does not decode: ") + error.what());
 }
 

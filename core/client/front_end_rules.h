@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/client/core_records.h"
+#include "core/client/operations.h"
 #include "core/support/local_date.h"
 
 namespace tavolin::client {

@@ -5,9 +5,11 @@
 
 namespace tavolin::library {
 
-tavolin::Result<std::string, UnknownForm> bookmarks_from_export(std::string_view export_bytes) {
+using boundary::export_file_error::UnknownForm;
+
+tavolin::Result<std::string, boundary::ExportFileError> bookmarks_from_export(std::string_view export_bytes) {
   auto file = tavolin::import::file::read_export(export_bytes);
-  if (!file) return UnknownForm{std::move(file.error().text)};
+  if (!file) return boundary::ExportFileError{UnknownForm{std::move(file.error().text)}};
   return tavolin::import::bookmarks::to_bookmarks(file.value());
 }
 

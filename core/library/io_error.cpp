@@ -8,6 +8,11 @@
 
 namespace tavolin::library {
 
+using boundary::ArcSidebarError;
+using boundary::arc_sidebar_error::NoArcData;
+using boundary::arc_sidebar_error::NotReadable;
+using boundary::arc_sidebar_error::UnknownForm;
+
 ArcSidebarError io_error(int posix_error) {
   const auto readable = [](const char* reason) { return NotReadable{reason}; };
   switch (posix_error) {

@@ -15,6 +15,12 @@
 
 namespace tavolin::library {
 
+using boundary::ArcSidebarError;
+using boundary::ArcSidebarExport;
+using boundary::arc_sidebar_error::NoArcData;
+using boundary::arc_sidebar_error::NotReadable;
+using boundary::arc_sidebar_error::UnknownForm;
+
 namespace {
 
 using tavolin::Result;
@@ -121,9 +127,12 @@ Result<ArcSidebarExport, ArcSidebarError> read_arc_folder(std::string folder) {
     // Rendering fails only for want of memory, and this operation names that outcome itself.
     return ArcSidebarError{UnknownForm{std::string(render_failure_detail)}};
   }
-  ArcSidebarExport out{parsed->spaces,    parsed->pinned_tabs, parsed->folders,
-                       parsed->favorites, parsed->skipped,     std::move(rendered)};
-  return out;
+  return ArcSidebarExport{.spaces = parsed->spaces,
+                          .pinnedTabs = parsed->pinned_tabs,
+                          .folders = parsed->folders,
+                          .favorites = parsed->favorites,
+                          .skipped = parsed->skipped,
+                          .file = std::move(rendered)};
 }
 
 }  // namespace tavolin::library

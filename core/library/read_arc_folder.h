@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "core/library/arc_sidebar.h"
+#include "core/boundary/records.h"
 #include "core/support/result.h"
 
 namespace tavolin::library {
 
 // `folder` is used exactly as given: no tilde expansion, trimming or normalisation.
-tavolin::Result<ArcSidebarExport, ArcSidebarError> read_arc_folder(std::string folder);
+tavolin::Result<boundary::ArcSidebarExport, boundary::ArcSidebarError> read_arc_folder(std::string folder);
 
 // The sidebar file's path: "/" between folder and name unless the folder is empty or already ends in "/".
 std::string sidebar_path(const std::string& folder);

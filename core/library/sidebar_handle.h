@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "core/library/arc_sidebar.h"
+#include "core/boundary/records.h"
 #include "core/support/result.h"
 
 namespace tavolin::library {
@@ -15,7 +15,7 @@ namespace tavolin::library {
 class SidebarHandle {
  public:
   // `path` is UTF-8 on Windows; elsewhere the bytes the file system takes.
-  static tavolin::Result<SidebarHandle, ArcSidebarError> open(const std::string& path);
+  static tavolin::Result<SidebarHandle, boundary::ArcSidebarError> open(const std::string& path);
 
   SidebarHandle(SidebarHandle&& other) noexcept
       : descriptor_(std::exchange(other.descriptor_, -1)), reported_size_(other.reported_size_) {}
@@ -25,7 +25,7 @@ class SidebarHandle {
   // The size the file system gave when the file was opened; 0 for one that has none, such as a FIFO.
   std::uint64_t reported_size() const { return reported_size_; }
   // Up to `room` bytes into `into`, waiting for them if they have not arrived; 0 at the end of the file.
-  tavolin::Result<std::size_t, ArcSidebarError> read(char* into, std::size_t room);
+  tavolin::Result<std::size_t, boundary::ArcSidebarError> read(char* into, std::size_t room);
   void close();
 
  private:

@@ -10,6 +10,11 @@
 
 namespace tavolin::library {
 
+using boundary::ArcSidebarError;
+using boundary::arc_sidebar_error::NoArcData;
+using boundary::arc_sidebar_error::NotReadable;
+using boundary::arc_sidebar_error::UnknownForm;
+
 // The open is non-blocking, so that a FIFO without a writer cannot hang it; the reads block, so that a writer
 // that pauses is waited for and the file is read to its end.
 tavolin::Result<SidebarHandle, ArcSidebarError> SidebarHandle::open(const std::string& path) {

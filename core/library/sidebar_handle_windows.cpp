@@ -11,6 +11,11 @@
 
 namespace tavolin::library {
 
+using boundary::ArcSidebarError;
+using boundary::arc_sidebar_error::NoArcData;
+using boundary::arc_sidebar_error::NotReadable;
+using boundary::arc_sidebar_error::UnknownForm;
+
 namespace {
 
 // The C runtime reads at most INT_MAX bytes a call.

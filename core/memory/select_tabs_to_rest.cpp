@@ -6,6 +6,8 @@
 
 namespace tavolin::memory {
 
+using boundary::TabMemory;
+
 std::vector<std::uint64_t> select_tabs_to_rest(std::vector<TabMemory> tabs, std::uint64_t budgetBytes) {
   std::uint64_t total = 0;
   for (const TabMemory& tab : tabs) tavolin::saturating_add(total, tab.memoryBytes);

@@ -11,7 +11,8 @@ BookmarksConversion bookmarksThroughCore() {
           {exportFile.constData(), static_cast<std::size_t>(exportFile.size())});
       return QByteArray(bookmarks.data(), static_cast<qsizetype>(bookmarks.size()));
     } catch (const tavolin::client::ExportFileError& error) {
-      return QString::fromStdString(error.detail());
+      return QString::fromStdString(
+          std::get<tavolin::client::export_file_error::UnknownForm>(error.value()).detail);
     } catch (const tavolin::client::CoreInternalError& error) {
       return QString::fromStdString(error.message());
     }

@@ -3,10 +3,12 @@
 #include <QDir>
 #include <QPromise>
 #include <thread>
+#include <variant>
 
 #include "core/client/arc_folder.h"
 #include "core/client/core_client.h"
 #include "core/client/front_end_rules.h"
+#include "core/support/overloaded.h"
 #include "exporter/platform/log.h"
 
 namespace tavolin::exporter {
@@ -24,8 +26,8 @@ ArcExport fromCore(tavolin::client::ArcSidebarExport exported) {
 
 Importer::Importer(std::shared_ptr<Workspace> workspace) : workspace_(std::move(workspace)) {
   // Without such a place for the user, Arc's folder in the home folder, which then holds no Arc data.
-  const std::string path = tavolin::client::usualArcFolder().value_or(tavolin::client::realHomeFolder() + "/" +
-                                                                     tavolin::client::arcFolderInHome());
+  const std::string path = tavolin::client::usualArcFolder().value_or(
+      tavolin::client::realHomeFolder() + "/" + tavolin::client::arcFolderInHome());
   const auto size = static_cast<qsizetype>(path.size());
 #ifdef Q_OS_WIN
   const QString folder = QString::fromUtf8(path.data(), size);
@@ -67,18 +69,22 @@ ArcReadOutcome Importer::readOffMain(const QString& path, const Logger& log) {
   try {
     return fromCore(tavolin::client::readArcFolder(path.toStdString()));
   } catch (const ArcSidebarError& error) {
-    switch (error.kind()) {
-      case ArcSidebarError::Case::NoArcData:
-        return ArcReadError::noData;
-      case ArcSidebarError::Case::NotReadable:
-        log.log(LogLevel::defaultLevel, QStringLiteral("Arc's sidebar isn't readable: %{public}s"),
-                {LogArgument::publicText(QString::fromStdString(error.text()))});
-        return ArcReadError::noData;
-      case ArcSidebarError::Case::UnknownForm:
-        log.log(LogLevel::defaultLevel, QStringLiteral("Arc's sidebar is in an unknown form: %{public}s"),
-                {LogArgument::publicText(QString::fromStdString(error.text()))});
-        return ArcReadError::unknownForm;
-    }
+    namespace cases = tavolin::client::arc_sidebar_error;
+    return std::visit(
+        tavolin::Overloaded{[](const cases::NoArcData&) { return ArcReadError::noData; },
+                            [&](const cases::NotReadable& refusal) {
+                              log.log(LogLevel::defaultLevel,
+                                      QStringLiteral("Arc's sidebar isn't readable: %{public}s"),
+                                      {LogArgument::publicText(QString::fromStdString(refusal.reason))});
+                              return ArcReadError::noData;
+                            },
+                            [&](const cases::UnknownForm& refusal) {
+                              log.log(LogLevel::defaultLevel,
+                                      QStringLiteral("Arc's sidebar is in an unknown form: %{public}s"),
+                                      {LogArgument::publicText(QString::fromStdString(refusal.detail))});
+                              return ArcReadError::unknownForm;
+                            }},
+        error.value());
   } catch (const tavolin::client::CoreInternalError&) {
     // The type's name, not its message: the message may hold anything the core saw.
     log.log(LogLevel::error, QStringLiteral("the core failed: %{public}s"),

@@ -14,6 +14,9 @@
 namespace tavolin::address {
 namespace {
 
+using boundary::ResolvedAddress;
+using boundary::resolved_address::Load;
+
 std::string describe(const ResolvedAddress& resolved) {
   if (const auto* load = std::get_if<Load>(&resolved)) return "load " + load->url;
   return "notAnAddress";

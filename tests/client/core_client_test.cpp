@@ -21,9 +21,9 @@ TEST(CoreClient, ConstantOperations) {
 
 TEST(CoreClient, ResolveAddressCrossesBothCases) {
   EXPECT_EQ(tavolin::client::resolveAddress("  bücher.example  "),
-            tavolin::client::ResolvedAddress(tavolin::client::Load{"https://bücher.example"}));
+            tavolin::client::ResolvedAddress(tavolin::client::resolved_address::Load{"https://bücher.example"}));
   EXPECT_EQ(tavolin::client::resolveAddress("intranet"),
-            tavolin::client::ResolvedAddress(tavolin::client::NotAnAddress{}));
+            tavolin::client::ResolvedAddress(tavolin::client::resolved_address::NotAnAddress{}));
 }
 
 TEST(CoreClient, SelectTabsToRestCrossesLists) {
@@ -87,7 +87,7 @@ TEST(CoreClient, BookmarksFromExportCrossesBothOutcomes) {
     tavolin::client::bookmarksFromExport("{\"format\": \"other\"}");
     ADD_FAILURE() << "conversion succeeded";
   } catch (const tavolin::client::ExportFileError& error) {
-    EXPECT_EQ(error.detail(),
+    EXPECT_EQ(std::get<tavolin::client::export_file_error::UnknownForm>(error.value()).detail,
               "not a tavolin-sidebar file: its format isn't \"tavolin-sidebar\" (line 1, column 12)");
   }
 }

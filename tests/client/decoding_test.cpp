@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "boundary_kinds.h"
+#include "core/boundary/codec.h"
 #include "core/client/repaired_utf8.h"
 #include "core/wire/wire.h"
 #include "record_hashes.h"
@@ -15,43 +15,56 @@
 namespace {
 
 using tavolin::client::ArcSidebarError;
+using tavolin::client::ClientSource;
 using tavolin::client::CoreInternalError;
 using tavolin::wire::Encoder;
 
-namespace kinds = tavolin::library::kinds;
+namespace boundary = tavolin::boundary;
 namespace wire = tavolin::wire;
 
-// The decodings of the values crossing the boundary, by their kinds.
+// The decodings of the values crossing the boundary, as the client's generated calls make them.
 tavolin::client::ArcSidebarExport decodeArcSidebarExport(tavolin::client::Bytes bytes) {
-  return tavolin::client::decode<kinds::ArcSidebarExport, tavolin::client::ArcSidebarExport>(bytes);
+  return tavolin::client::decodeWhole(
+      bytes, [](ClientSource& source) { return boundary::decode_arc_sidebar_export(source); });
+}
+ArcSidebarError decodeArcSidebarError(ClientSource& source) {
+  return ArcSidebarError(boundary::decode_arc_sidebar_error(source));
 }
 ArcSidebarError decodeArcSidebarError(tavolin::client::Bytes bytes) {
-  return tavolin::client::decode<kinds::ArcSidebarError, ArcSidebarError>(bytes);
+  return tavolin::client::decodeWhole(bytes,
+                                      [](ClientSource& source) { return decodeArcSidebarError(source); });
+}
+tavolin::client::ExportFileError decodeExportFileError(ClientSource& source) {
+  return tavolin::client::ExportFileError(boundary::decode_export_file_error(source));
 }
 tavolin::client::ExportFileError decodeExportFileError(tavolin::client::Bytes bytes) {
-  return tavolin::client::decode<kinds::ExportFileError, tavolin::client::ExportFileError>(bytes);
+  return tavolin::client::decodeWhole(bytes,
+                                      [](ClientSource& source) { return decodeExportFileError(source); });
 }
 tavolin::client::ResolvedAddress decodeResolvedAddress(tavolin::client::Bytes bytes) {
-  return tavolin::client::decode<kinds::ResolvedAddress, tavolin::client::ResolvedAddress>(bytes);
+  return tavolin::client::decodeWhole(
+      bytes, [](ClientSource& source) { return boundary::decode_resolved_address(source); });
 }
 std::vector<std::uint64_t> decodeIds(tavolin::client::Bytes bytes) {
-  return tavolin::client::decode<wire::List<wire::U64>, std::vector<std::uint64_t>>(bytes);
+  return tavolin::client::decodeWhole(bytes, [](ClientSource& source) {
+    return wire::decode_list<std::uint64_t>(source, 8, [&] { return source.u64(); });
+  });
 }
 std::string decodeText(tavolin::client::Bytes bytes) {
-  return tavolin::client::decode<wire::Text, std::string>(bytes);
+  return tavolin::client::decodeWhole(bytes, [](ClientSource& source) { return source.text(); });
 }
 
 // The outcome of an operation declaring ArcSidebarError, ExportFileError, or no error.
 enum class DeclaredError { none, arcSidebar, exportFile };
 void checkOutcome(std::int8_t code, tavolin::client::Bytes error, DeclaredError declared) {
+  using tavolin::client::checkOutcome;
   switch (declared) {
     case DeclaredError::none:
-      return tavolin::client::checkOutcome<void, void>(code, error);
+      return checkOutcome(code, error, nullptr);
     case DeclaredError::arcSidebar:
-      return tavolin::client::checkOutcome<kinds::ArcSidebarError, ArcSidebarError>(code, error);
+      return checkOutcome(code, error, [](ClientSource& source) { return decodeArcSidebarError(source); });
     case DeclaredError::exportFile:
-      return tavolin::client::checkOutcome<kinds::ExportFileError, tavolin::client::ExportFileError>(code,
-                                                                                                   error);
+      return checkOutcome(code, error, [](ClientSource& source) { return decodeExportFileError(source); });
   }
 }
 
@@ -110,9 +123,9 @@ TEST(Decoding, DecodedValuesCarryEveryField) {
       bytes_of(Encoder().u32(1).u32(2).u32(3).u32(4).u32(4294967295u).bytes(std::string("a\0b", 3)).take()));
   EXPECT_EQ(exported, (tavolin::client::ArcSidebarExport{1, 2, 3, 4, 4294967295u, std::string("a\0b", 3)}));
   EXPECT_EQ(decodeResolvedAddress(bytes_of(Encoder().u32(1).text("http://x.test").take())),
-            tavolin::client::ResolvedAddress(tavolin::client::Load{"http://x.test"}));
+            tavolin::client::ResolvedAddress(tavolin::client::resolved_address::Load{"http://x.test"}));
   EXPECT_EQ(decodeResolvedAddress(bytes_of(Encoder().u32(2).take())),
-            tavolin::client::ResolvedAddress(tavolin::client::NotAnAddress{}));
+            tavolin::client::ResolvedAddress(tavolin::client::resolved_address::NotAnAddress{}));
   EXPECT_EQ(decodeIds(bytes_of(Encoder().u32(2).u64(9).u64(1ull << 63).take())),
             (std::vector<std::uint64_t>{9, 1ull << 63}));
   EXPECT_EQ(decodeIds(bytes_of(Encoder().u32(0).take())), std::vector<std::uint64_t>{});
@@ -133,7 +146,8 @@ TEST(Decoding, OutcomeCodes) {
     checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(unknown_form), exportFile);
     ADD_FAILURE() << "a declared error must be thrown";
   } catch (const tavolin::client::ExportFileError& error) {
-    EXPECT_EQ(error.detail(), "not JSON (line 1, column 0)");
+    EXPECT_EQ(std::get<tavolin::client::export_file_error::UnknownForm>(error.value()).detail,
+              "not JSON (line 1, column 0)");
   }
   EXPECT_EQ(
       internal_error_of([&] { checkOutcome(TAVOLIN_CORE_DECLARED_ERROR, bytes_of(not_readable), none); }),

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "core/client/core_records.h"
+#include "core/client/operations.h"
 
 namespace tavolin_client_tests {
 

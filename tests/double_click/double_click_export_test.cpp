@@ -182,9 +182,9 @@ const std::string found = "Found 1 Arc Space, 1 pinned tab and 0 folders.\n";
 std::string refusal(const std::string& folder) {
   auto read = tavolin::library::read_arc_folder(folder);
   if (read) return "it read";
-  if (const auto* unreadable = std::get_if<tavolin::library::NotReadable>(&read.error()))
+  if (const auto* unreadable = std::get_if<tavolin::boundary::arc_sidebar_error::NotReadable>(&read.error()))
     return unreadable->reason;
-  if (const auto* unknown = std::get_if<tavolin::library::UnknownForm>(&read.error()))
+  if (const auto* unknown = std::get_if<tavolin::boundary::arc_sidebar_error::UnknownForm>(&read.error()))
     return unknown->detail;
   return "no Arc data";
 }

@@ -9,9 +9,10 @@
 
 namespace tavolin_test {
 
-inline std::string outcome_text(const tavolin::Result<tavolin::library::ArcSidebarExport,
-                                                      tavolin::library::ArcSidebarError>& result) {
-  using namespace tavolin::library;
+inline std::string outcome_text(
+    const tavolin::Result<tavolin::boundary::ArcSidebarExport, tavolin::boundary::ArcSidebarError>& result) {
+  using namespace tavolin::boundary;
+  using namespace tavolin::boundary::arc_sidebar_error;
   if (result) {
     const ArcSidebarExport& e = result.value();
     return "exported: spaces " + std::to_string(e.spaces) + ", pinnedTabs " + std::to_string(e.pinnedTabs) +

@@ -34,8 +34,8 @@
 
 namespace {
 
-using tavolin::library::ArcSidebarError;
-using tavolin::library::ArcSidebarExport;
+using tavolin::boundary::ArcSidebarError;
+using tavolin::boundary::ArcSidebarExport;
 using tavolin::library::read_arc_folder;
 using tavolin_test::file_bytes;
 using tavolin_test::open_descriptors;

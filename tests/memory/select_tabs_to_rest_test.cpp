@@ -14,6 +14,8 @@
 namespace tavolin::memory {
 namespace {
 
+using boundary::TabMemory;
+
 constexpr std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
 
 struct Row {

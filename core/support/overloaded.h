@@ -1,0 +1,12 @@
+#pragma once
+// One visitor made of several lambdas, one for each alternative of a std::variant:
+// std::visit(tavolin::Overloaded{[](const A&) {...}, [](const B&) {...}}, value).
+
+namespace tavolin {
+
+template <class... Visitors>
+struct Overloaded : Visitors... {
+  using Visitors::operator()...;
+};
+
+}  // namespace tavolin
