@@ -16,9 +16,8 @@ mkdir "$stage/$name"
 for program in tavolin-core.exe libtavolin_core.dll; do
   x86_64-w64-mingw32-strip -o "$stage/$name/$program" "build/windows/bin/$program"
 done
-# The C header and the interface values it was built with, generated from core/library/interface.cmake when the
-# build is configured.
-cp build/windows/generated/include/tavolin_core.h build/windows/generated/interface/tavolin_core_interface.h \
+# The C header and the interface values it was built with, generated from core/boundary/interface.table.
+cp core/boundary/include/tavolin_core.h core/boundary/include/tavolin_core_interface.h \
    docs/windows/README.txt "$stage/$name/"
 
 archive="$PWD/build/windows/$name.zip"
