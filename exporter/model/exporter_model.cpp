@@ -49,7 +49,7 @@ void ExporterModel::read(const QUrl& folder) {
   auto* watcher = new QFutureWatcher<ArcReadOutcome>(this);
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, folder] {
     watcher->deleteLater();
-    const QFuture<ArcReadOutcome> read = watcher->future();
+    QFuture<ArcReadOutcome> read = watcher->future();
     // Taken, not copied: the outcome holds the whole export file.
     if (read.isValid() && read.resultCount() > 0) apply(read.takeResult(), folder);
   });
