@@ -44,7 +44,7 @@ std::optional<std::uint64_t> regular_file_size(int fd) {
 
 }  // namespace
 
-std::variant<std::string, Unreadable> read_input_file(const std::string& path) {
+tavolin::Result<std::string, Unreadable> read_input_file(const std::string& path) {
   const int fd = open_file(path, O_RDONLY);
   if (fd < 0) return from_errno(errno);
   // A file whose size is known is refused by it, before a byte is read; a device or a pipe is counted.

@@ -3,7 +3,8 @@
 
 #include <cstddef>
 #include <string>
-#include <variant>
+
+#include "core/support/result.h"
 
 namespace tavolin::cli {
 
@@ -15,6 +16,6 @@ struct Unreadable {
 // filling memory.
 inline constexpr std::size_t max_input_bytes = std::size_t{256} << 20;
 
-std::variant<std::string, Unreadable> read_input_file(const std::string& path);
+tavolin::Result<std::string, Unreadable> read_input_file(const std::string& path);
 
 }  // namespace tavolin::cli

@@ -27,6 +27,7 @@
 #include "core/client/front_end_rules.h"
 #include "core/support/local_date.h"
 #include "core/support/overloaded.h"
+#include "core/support/result.h"
 #ifdef _WIN32
 #include "cli/double_click_export.h"
 #include "cli/windows_desktop.h"
@@ -65,44 +66,52 @@ struct Operands {
   std::optional<Format> format;
 };
 
-std::optional<Operands> operands(std::span<const std::string> args, bool format_allowed) {
+// Operands the command does not take: bad usage.
+struct BadUsage {};
+
+// A check that refused to go on, with the exit status it gives.
+struct Refused {
+  int status;
+};
+
+tavolin::Result<Operands, BadUsage> operands(std::span<const std::string> args, bool format_allowed) {
   Operands parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (arg == "-o") {
-      if (i + 1 == args.size() || parsed.output) return std::nullopt;
+      if (i + 1 == args.size() || parsed.output) return BadUsage{};
       parsed.output = args[++i];
     } else if (arg == "--format" && format_allowed) {
-      if (i + 1 == args.size() || parsed.format) return std::nullopt;
+      if (i + 1 == args.size() || parsed.format) return BadUsage{};
       const std::string_view name = args[++i];
       if (name == "tavolin") {
         parsed.format = Format::tavolin;
       } else if (name == "bookmarks") {
         parsed.format = Format::bookmarks;
       } else {
-        return std::nullopt;
+        return BadUsage{};
       }
     } else if (arg.starts_with("-") && arg != "-") {
-      return std::nullopt;
+      return BadUsage{};
     } else if (!parsed.folder) {
       parsed.folder = args[i];
     } else {
-      return std::nullopt;
+      return BadUsage{};
     }
   }
   return parsed;
 }
 
 // On Windows a name cannot hold '"'; one that does is what cmd left of a quoted name ending in "\".
-std::optional<int> refuse_quoted_names(const Operands& parsed) {
+tavolin::Result<void, Refused> refuse_quoted_names(const Operands& parsed) {
   for (const auto* name : {&parsed.folder, &parsed.output}) {
     if (!*name) continue;
     if (const auto message = tavolin::cli::quote_in_name(**name)) {
       std::cerr << "tavolin-core: " << *message << "\n";
-      return exit_status::usage;
+      return Refused{exit_status::usage};
     }
   }
-  return std::nullopt;
+  return {};
 }
 
 // Prints the error as "NoArcData", "NotReadable: reason" or "UnknownForm: detail" and gives its exit code.
@@ -134,6 +143,11 @@ int report(const CoreInternalError& error) {
   return exit_status::core_failed;
 }
 
+int report(const tavolin::cli::Unreadable& unreadable) {
+  std::cerr << "NotReadable: " << unreadable.reason << "\n";
+  return exit_status::not_readable;
+}
+
 // Reads the folder, handing the export to `use`, or reports why there is none.
 template <class Use>
 int with_export(const std::string& folder, Use&& use) {
@@ -156,15 +170,15 @@ int write_failed(const std::string& where, const std::string& why) {
 // Nothing a command writes may replace what it reads, whatever the spellings of the two (links, "..", case,
 // "\\?\"): a target that is the input file is refused before anything is read or written. No `output` means
 // standard output, which may have been sent to the input by the shell.
-std::optional<int> refuse_own_input(const std::optional<std::string>& output, const std::string& input,
-                                    std::string_view what_input_is) {
+tavolin::Result<void, Refused> refuse_own_input(const std::optional<std::string>& output,
+                                                const std::string& input, std::string_view what_input_is) {
   const auto read = tavolin::client::fileIdentity(input);
-  if (!read) return std::nullopt;
+  if (!read) return {};
   const auto written =
       output ? tavolin::client::fileIdentity(*output) : tavolin::client::standardOutputIdentity();
-  if (written != read) return std::nullopt;
-  return write_failed(output.value_or("standard output"),
-                      "that is " + std::string(what_input_is) + ", which is never written over");
+  if (written != read) return {};
+  return Refused{write_failed(output.value_or("standard output"),
+                              "that is " + std::string(what_input_is) + ", which is never written over")};
 }
 
 constexpr std::string_view arcs_sidebar = "Arc's sidebar file";
@@ -191,16 +205,18 @@ std::optional<std::string> write_output(const std::optional<std::string>& output
 
 int read_arc_folder_command(std::span<const std::string> args) {
   const auto parsed = operands(args, true);
-  if (!parsed || !parsed->folder) return usage();
-  if (const auto refused = refuse_quoted_names(*parsed)) return *refused;
-  if (const auto refused =
-          refuse_own_input(parsed->output, tavolin::client::sidebarFileIn(*parsed->folder), arcs_sidebar)) {
-    return *refused;
+  if (!parsed || !parsed.value().folder) return usage();
+  const Operands& given = parsed.value();
+  if (auto checked = refuse_quoted_names(given); !checked) return checked.error().status;
+  if (auto checked =
+          refuse_own_input(given.output, tavolin::client::sidebarFileIn(*given.folder), arcs_sidebar);
+      !checked) {
+    return checked.error().status;
   }
-  return with_export(*parsed->folder, [&](const ArcSidebarExport& exported) {
-    return in_format(parsed->format.value_or(Format::tavolin), exported.file, [&](std::string_view bytes) {
-      if (const auto failed = write_output(parsed->output, bytes)) {
-        return write_failed(parsed->output.value_or("standard output"), *failed);
+  return with_export(*given.folder, [&](const ArcSidebarExport& exported) {
+    return in_format(given.format.value_or(Format::tavolin), exported.file, [&](std::string_view bytes) {
+      if (const auto failed = write_output(given.output, bytes)) {
+        return write_failed(given.output.value_or("standard output"), *failed);
       }
       std::cerr << tavolin::cli::counts_line(exported) << "\n";
       return exit_status::success;
@@ -217,13 +233,15 @@ std::string todays_file_name(Format format) {
 int export_command(std::span<const std::string> args) {
   const auto parsed = operands(args, true);
   if (!parsed) return usage();
-  if (const auto refused = refuse_quoted_names(*parsed)) return *refused;
-  const Format format = parsed->format.value_or(Format::tavolin);
-  const auto folder = parsed->folder ? parsed->folder : tavolin::client::usualArcFolder();
+  const Operands& given = parsed.value();
+  if (auto checked = refuse_quoted_names(given); !checked) return checked.error().status;
+  const Format format = given.format.value_or(Format::tavolin);
+  const auto folder = given.folder ? given.folder : tavolin::client::usualArcFolder();
   if (!folder) return report(ArcSidebarError::noArcData());
-  const std::string target = parsed->output.value_or(todays_file_name(format));
-  if (const auto refused = refuse_own_input(target, tavolin::client::sidebarFileIn(*folder), arcs_sidebar)) {
-    return *refused;
+  const std::string target = given.output.value_or(todays_file_name(format));
+  if (auto checked = refuse_own_input(target, tavolin::client::sidebarFileIn(*folder), arcs_sidebar);
+      !checked) {
+    return checked.error().status;
   }
   return with_export(*folder, [&](const ArcSidebarExport& exported) {
     return in_format(format, exported.file, [&](std::string_view bytes) {
@@ -238,19 +256,17 @@ int export_command(std::span<const std::string> args) {
 
 int bookmarks_command(std::span<const std::string> args) {
   const auto parsed = operands(args, false);
-  if (!parsed || !parsed->folder) return usage();
-  if (const auto refused = refuse_quoted_names(*parsed)) return *refused;
-  if (const auto refused = refuse_own_input(parsed->output, *parsed->folder, "the export file being read")) {
-    return *refused;
+  if (!parsed || !parsed.value().folder) return usage();
+  const Operands& given = parsed.value();
+  if (auto checked = refuse_quoted_names(given); !checked) return checked.error().status;
+  if (auto checked = refuse_own_input(given.output, *given.folder, "the export file being read"); !checked) {
+    return checked.error().status;
   }
-  auto read = tavolin::cli::read_input_file(*parsed->folder);
-  if (const auto* unreadable = std::get_if<tavolin::cli::Unreadable>(&read)) {
-    std::cerr << "NotReadable: " << unreadable->reason << "\n";
-    return exit_status::not_readable;
-  }
-  return in_format(Format::bookmarks, std::get<std::string>(read), [&](std::string_view bytes) {
-    if (const auto failed = write_output(parsed->output, bytes)) {
-      return write_failed(parsed->output.value_or("standard output"), *failed);
+  const auto read = tavolin::cli::read_input_file(*given.folder);
+  if (!read) return report(read.error());
+  return in_format(Format::bookmarks, read.value(), [&](std::string_view bytes) {
+    if (const auto failed = write_output(given.output, bytes)) {
+      return write_failed(given.output.value_or("standard output"), *failed);
     }
     return exit_status::success;
   });
@@ -281,12 +297,12 @@ int select_tabs_to_rest_command(std::span<const std::string> args) {
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), budget);
   if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return usage();
 
-  auto tabs = tavolin::cli::read_tab_lines(std::cin);
-  if (const auto* malformed = std::get_if<tavolin::cli::MalformedLine>(&tabs)) {
-    std::cerr << "tavolin-core: line " << malformed->number << ": " << malformed->why << "\n";
+  const auto tabs = tavolin::cli::read_tab_lines(std::cin);
+  if (!tabs) {
+    std::cerr << "tavolin-core: line " << tabs.error().number << ": " << tabs.error().why << "\n";
     return exit_status::usage;
   }
-  for (const std::uint64_t id : tavolin::client::selectTabsToRest(std::get<0>(tabs), budget))
+  for (const std::uint64_t id : tavolin::client::selectTabsToRest(tabs.value(), budget))
     std::cout << id << "\n";
   return exit_status::success;
 }

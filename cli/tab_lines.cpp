@@ -35,7 +35,7 @@ bool decimal(std::string_view text, std::uint64_t& value) {
 
 }  // namespace
 
-std::variant<std::vector<tavolin::client::TabMemory>, MalformedLine> read_tab_lines(std::istream& in) {
+tavolin::Result<std::vector<tavolin::client::TabMemory>, MalformedLine> read_tab_lines(std::istream& in) {
   std::vector<tavolin::client::TabMemory> tabs;
   std::string line;
   for (std::size_t number = 1; std::getline(in, line); ++number) {

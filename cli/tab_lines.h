@@ -4,10 +4,10 @@
 
 #include <istream>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "core/client/operations.h"
+#include "core/support/result.h"
 
 namespace tavolin::cli {
 
@@ -16,6 +16,6 @@ struct MalformedLine {
   std::string why;
 };
 
-std::variant<std::vector<tavolin::client::TabMemory>, MalformedLine> read_tab_lines(std::istream& in);
+tavolin::Result<std::vector<tavolin::client::TabMemory>, MalformedLine> read_tab_lines(std::istream& in);
 
 }  // namespace tavolin::cli

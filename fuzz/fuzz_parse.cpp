@@ -16,6 +16,7 @@
 #include "fuzz/differential.h"
 #include "fuzz/export_check.h"
 #include "fuzz/reference_import.h"
+#include "tests/support/arc_views_alone.h"
 
 #include "core/import/arc_document.h"
 #include "core/import/parse.h"
@@ -116,8 +117,8 @@ bool same(const tavolin::Result<arc::Parsed, arc::ArcError>& a,
 void check_views(std::string_view input) {
   std::pmr::monotonic_buffer_resource arena;
   const auto both = arc::read_document(input, arena);
-  const auto head = arc::read_head(input, arena);
-  const auto root = arc::read_root(input, arena);
+  const auto head = tavolin::import::test_support::read_head(input, arena);
+  const auto root = tavolin::import::test_support::read_root(input, arena);
   require(both.head.ok() == head.ok() && both.root.ok() == root.ok(),
           "the one-pass read and the two view reads disagree");
   if (!both.head.ok()) require(both.head.error() == head.error(), "the two head reads failed apart");

@@ -8,7 +8,10 @@
 
 namespace tavolin::address {
 
-// `input` is valid UTF-8.
+// `input` may hold any bytes: it is read as UTF-8 where it is well formed and never refused or repaired. Each
+// ill-formed sequence is one character that has no property (no white space, letter, digit or separator;
+// characters.h says how long it is), so one where the host would be gives NotAnAddress, and one after the
+// host is copied into the URL unchanged.
 boundary::ResolvedAddress resolve_address(std::string_view input);
 
 }  // namespace tavolin::address

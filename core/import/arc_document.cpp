@@ -304,19 +304,35 @@ constexpr Field<Root> sidebar_field = {.name = "sidebar", .read = [](Context& c,
                                          return ok;
                                        }};
 
-// Each view's outcome from one pass over the document.
+// Each view's outcome from one pass over the document, and the one place that ranks a view's faults when
+// there are several.
+//
+// A fault of one view does not end the pass: past it, the view's member is checked only as a skipped value
+// would be (recover()), and reading goes on for the other view and for the syntax of the rest. So by the end
+// of the pass every view knows its first fault and whether the document is JSON at all.
+//
+// The head view puts a syntax fault anywhere in the document ahead of its own first shape fault. The import
+// checks the head first (then the version gate, then the root), so the head's outcome is the one that says
+// whether the document is JSON: a document that is not JSON is refused as "not JSON" at its syntax fault,
+// whatever misfit comes before it, as the export-file reader refuses one too. A broken file is then named as
+// broken, never as a sidebar of another form.
+//
+// The root view reports the first fault it meets. It is reported only when the head and the gate accepted,
+// which means the document is JSON, so what is left to rank are the root's own faults: misfits, and the
+// faults only a kept value has (ill-formed UTF-8, the escape of half a surrogate pair, a number too large).
+// Of those the pass can know only the first: past it the root is checked as skip() checks, which does not
+// look for the faults of kept values, so a later one is never seen and the first met is the only ranking one
+// pass gives.
 struct Outcome {
   View head;
   View root;
   // The first fault that makes the document no JSON: it ends the pass.
   std::optional<json::Failure> not_json;
 
-  // The head view reports a syntax fault anywhere in the document ahead of its own shape fault.
   std::optional<json::Failure> head_failure() const {
     if (head.fault && head.fault->kind == json::FailureKind::syntax) return head.fault;
     return not_json ? not_json : head.fault;
   }
-  // The root view reports the first fault it meets.
   std::optional<json::Failure> root_failure() const { return root.fault ? root.fault : not_json; }
 };
 
@@ -344,29 +360,11 @@ Outcome read_views(Context& c, Head& head, Root& root, bool read_head, bool read
 
 }  // namespace
 
-tavolin::Result<Head, json::Failure> read_head(std::string_view bytes, std::pmr::memory_resource& arena) {
+Views read_document(std::string_view bytes, std::pmr::memory_resource& arena, ViewsRead which) {
   Context c(bytes, arena);
   Head head;
   Root root;
-  const Outcome outcome = read_views(c, head, root, true, false);
-  if (auto failure = outcome.head_failure()) return *failure;
-  return head;
-}
-
-tavolin::Result<Root, json::Failure> read_root(std::string_view bytes, std::pmr::memory_resource& arena) {
-  Context c(bytes, arena);
-  Head head;
-  Root root;
-  const Outcome outcome = read_views(c, head, root, false, true);
-  if (auto failure = outcome.root_failure()) return *failure;
-  return root;
-}
-
-Views read_document(std::string_view bytes, std::pmr::memory_resource& arena) {
-  Context c(bytes, arena);
-  Head head;
-  Root root;
-  const Outcome outcome = read_views(c, head, root, true, true);
+  const Outcome outcome = read_views(c, head, root, which != ViewsRead::root, which != ViewsRead::head);
   auto head_failure = outcome.head_failure();
   auto root_failure = outcome.root_failure();
   return Views{head_failure ? tavolin::Result<Head, json::Failure>(*head_failure) : std::move(head),

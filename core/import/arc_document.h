@@ -97,13 +97,15 @@ struct Views {
   tavolin::Result<Root, json::Failure> root;
 };
 
-// Each reads the whole document once; record lists and the strings that had to be unescaped are placed in
-// `arena`. The head view reports a syntax fault anywhere in the document ahead of its own first shape fault;
-// the root view reports the first fault it meets in document order. A fault of one view does not end the
-// other's reading: past it, the view's part of the document is only checked as a skipped value would be.
-tavolin::Result<Head, json::Failure> read_head(std::string_view bytes, std::pmr::memory_resource& arena);
-tavolin::Result<Root, json::Failure> read_root(std::string_view bytes, std::pmr::memory_resource& arena);
-// Both views, with the outcome each would have read alone.
-Views read_document(std::string_view bytes, std::pmr::memory_resource& arena);
+// Which views a read reads. A view not read passes over its member as over any other and reports only a fault
+// that makes the document no JSON. The import reads both; reading each alone is how the tests show that one
+// pass gives each view the outcome it would have alone.
+enum class ViewsRead { both, head, root };
+
+// Reads the whole document once; record lists and the strings that had to be unescaped are placed in `arena`.
+// Which fault each view reports when there are several is ranked in one place, at `Outcome` in
+// arc_document.cpp.
+Views read_document(std::string_view bytes, std::pmr::memory_resource& arena,
+                    ViewsRead which = ViewsRead::both);
 
 }  // namespace tavolin::import::arc

@@ -261,9 +261,8 @@ class ExportReading {
     return reader_.refuse_value(at);
   }
 
-  // The first fault met, read in one pass: a syntax fault is the refusal; after a fault of shape, the rest is
-  // checked as a skipped value would be, so that a document that is not JSON is called that, even where a
-  // fault of shape comes before its syntax fault.
+  // A syntax fault anywhere is the refusal, ahead of an earlier fault of shape (the rest is checked in the
+  // same pass), for the reason the Arc document's head view ranks them so (`Outcome` in arc_document.cpp).
   ExportRefusal refusal() {
     json::Failure failure = reader_.failure();
     if (failure.kind == json::FailureKind::shape && (!reader_.recover(0) || !reader_.end())) {

@@ -19,22 +19,22 @@ namespace {
 using tavolin::Result;
 
 // The version gate: only version 1 goes on to the sidebar.
-std::optional<ArcError> refused_version(const Head& head) {
+Result<void, ArcError> version_gate(const Head& head) {
   if (!head.version || head.version->is_null()) return ArcError{"no version"};
   const auto* number = head.version->get_if<json::Number>();
   if (number == nullptr) return ArcError{"version isn't a number"};
   const auto* whole = std::get_if<std::uint64_t>(number);
   if (whole == nullptr) return ArcError{"version isn't a whole number"};
   if (*whole != 1) return ArcError{"version " + std::to_string(*whole)};
-  return std::nullopt;
+  return {};
 }
 
-// The head and the root of the document, read in one pass. The failure reported is the first one the head
-// view, the version gate and the root view meet, in that order.
+// The head and the root of the document, read in one pass. The head view's failure comes first, then the
+// version gate's, then the root view's (which fault each view reports: `Outcome` in arc_document.cpp).
 Result<Document, ArcError> read_views(std::string_view bytes, std::pmr::memory_resource& arena) {
   Views views = read_document(bytes, arena);
   if (!views.head) return shape_error(views.head.error());
-  if (auto refused = refused_version(views.head.value())) return *std::move(refused);
+  if (auto gate = version_gate(views.head.value()); !gate) return std::move(gate).error();
   if (!views.root) return shape_error(views.root.error());
   return Document{std::move(views.head).value(), std::move(views.root).value()};
 }

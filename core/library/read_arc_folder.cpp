@@ -45,7 +45,7 @@ struct Bytes {
 // Reads from the start to the end of the file, never more than the read cap. The buffer starts at the size
 // the file reported; once it is full a small probe tells the end of the file from a file that grew meanwhile,
 // so an unchanged file costs exactly one allocation.
-std::optional<ArcSidebarError> read_whole(SidebarHandle& file, std::size_t reported_size, Bytes& bytes) {
+Result<void, ArcSidebarError> read_whole(SidebarHandle& file, std::size_t reported_size, Bytes& bytes) {
   try {
     bytes.grow_to(reported_size);
     char probe[4096];
@@ -63,9 +63,9 @@ std::optional<ArcSidebarError> read_whole(SidebarHandle& file, std::size_t repor
       bytes.size += arrived;
     }
   } catch (const std::bad_alloc&) {
-    return NotReadable{"out of memory"};
+    return ArcSidebarError{NotReadable{"out of memory"}};
   }
-  return std::nullopt;
+  return {};
 }
 
 Result<Bytes, ArcSidebarError> read_sidebar_file(const std::string& path) {
@@ -76,8 +76,8 @@ Result<Bytes, ArcSidebarError> read_sidebar_file(const std::string& path) {
   if (file.reported_size() > size_limit) return ArcSidebarError{UnknownForm{std::string(over_size_detail)}};
 
   Bytes bytes;
-  if (auto failed = read_whole(file, static_cast<std::size_t>(file.reported_size()), bytes)) {
-    return *std::move(failed);
+  if (auto read = read_whole(file, static_cast<std::size_t>(file.reported_size()), bytes); !read) {
+    return std::move(read).error();
   }
   file.close();
   if (bytes.size > size_limit) return ArcSidebarError{UnknownForm{std::string(over_size_detail)}};

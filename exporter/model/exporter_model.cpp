@@ -49,23 +49,27 @@ void ExporterModel::read(const QUrl& folder) {
   auto* watcher = new QFutureWatcher<ArcReadOutcome>(this);
   connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, folder] {
     watcher->deleteLater();
-    const QFuture<ArcReadOutcome> read = watcher->future();
-    if (read.isValid() && read.resultCount() > 0) apply(read.result(), folder);
+    QFuture<ArcReadOutcome> read = watcher->future();
+    // Taken, not copied: the outcome holds the whole export file.
+    if (read.isValid() && read.resultCount() > 0) apply(read.takeResult(), folder);
   });
   watcher->setFuture(source_->read(folder));
 }
 
 void ExporterModel::apply(ArcReadOutcome outcome, const QUrl& folder) {
   if (auto* exported = std::get_if<ArcExport>(&outcome)) {
-    const ArcExport counts = *exported;
-    exportSource_ = QString::fromStdString(tavolin::client::sidebarFileIn(folder.toLocalFile().toStdString()));
+    const std::int64_t spaces = exported->arcSpaces;
+    const std::int64_t tabs = exported->tabsShown;
+    const std::int64_t folders = exported->folders;
+    exportSource_ =
+        QString::fromStdString(tavolin::client::sidebarFileIn(folder.toLocalFile().toStdString()));
     setExport(std::move(*exported));
     setState(state::Found{});
     exporterLog().log(
         LogLevel::defaultLevel,
         QStringLiteral("read %{public}ld Arc Spaces, %{public}ld pinned tabs, %{public}ld folders"),
-        {LogArgument::publicNumber(counts.arcSpaces), LogArgument::publicNumber(counts.tabsShown),
-         LogArgument::publicNumber(counts.folders)});
+        {LogArgument::publicNumber(spaces), LogArgument::publicNumber(tabs),
+         LogArgument::publicNumber(folders)});
     return;
   }
   const ArcReadError error = std::get<ArcReadError>(outcome);
@@ -92,7 +96,8 @@ void ExporterModel::save(const QUrl& to, SaveFormat format) {
     }
     bytes = std::move(std::get<QByteArray>(converted));
   }
-  if (const auto failure = writer_->writeAtomically(to.toLocalFile(), bytes, exportSource_)) {
+  const WriteOutcome written = writer_->writeAtomically(to.toLocalFile(), bytes, exportSource_);
+  if (const auto* failure = std::get_if<QString>(&written)) {
     exporterLog().log(LogLevel::error, QStringLiteral("save failed: %{private}s"),
                       {LogArgument::privateText(*failure)});
     setState(state::SaveFailed{*failure});

@@ -15,11 +15,15 @@ namespace tavolin::exporter {
 
 namespace {
 
-ArcExport fromCore(tavolin::client::ArcSidebarExport exported) {
+// The export file is copied once, from the client's string into the model's QByteArray, which cannot take
+// over a string's buffer; the string is released as soon as the copy exists, and from here to the window the
+// outcome is only moved.
+ArcExport fromCore(tavolin::client::ArcSidebarExport&& exported) {
   // Two 32-bit counts together: always within the model's 64-bit signed count.
   const auto tabs = static_cast<std::int64_t>(tavolin::client::tabsShown(exported));
+  const std::string file = std::move(exported.file);
   return ArcExport{exported.spaces, tabs, exported.folders,
-                   QByteArray(exported.file.data(), static_cast<qsizetype>(exported.file.size()))};
+                   QByteArray(file.data(), static_cast<qsizetype>(file.size()))};
 }
 
 }  // namespace

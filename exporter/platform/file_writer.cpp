@@ -6,8 +6,8 @@
 
 namespace tavolin::exporter {
 
-std::optional<QString> SaveFileWriter::writeAtomically(const QString& path, const QByteArray& bytes,
-                                                       const QString& source) {
+WriteOutcome SaveFileWriter::writeAtomically(const QString& path, const QByteArray& bytes,
+                                             const QString& source) {
   // Compared by identity (links, "..", another spelling of the same file), as the command-line tool does.
   if (!source.isEmpty() && tavolin::client::sameFile(path.toStdString(), source.toStdString())) {
     return QStringLiteral("that is Arc’s sidebar file, which is never written over");
@@ -20,7 +20,7 @@ std::optional<QString> SaveFileWriter::writeAtomically(const QString& path, cons
     return reason;
   }
   if (!file.commit()) return file.errorString();
-  return std::nullopt;
+  return Written{};
 }
 
 }  // namespace tavolin::exporter

@@ -61,7 +61,7 @@ TEST(SaveFileWriter, WritesExactlyTheBytes) {
     TemporaryFolder folder;
     ASSERT_TRUE(folder.exists());
     const fs::path target = folder / "Arc export 2025-01-09.json";
-    EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), c.bytes, {}), std::nullopt);
+    EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), c.bytes, {}), WriteOutcome(Written{}));
     EXPECT_EQ(contents(target), c.bytes);
     // No temporary file is left beside the target.
     EXPECT_EQ(everythingUnder(folder.path()), std::set<fs::path>{target});
@@ -73,7 +73,7 @@ TEST(SaveFileWriter, ReplacesAnExistingFileWhole) {
   ASSERT_TRUE(folder.exists());
   const fs::path target = folder / "export.json";
   writeFile(target, std::string(1000, 'o'));
-  EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), "new", {}), std::nullopt);
+  EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), "new", {}), WriteOutcome(Written{}));
   EXPECT_EQ(contents(target), "new");
   EXPECT_EQ(everythingUnder(folder.path()), std::set<fs::path>{target});
 }
@@ -99,7 +99,8 @@ TEST(SaveFileWriter, FailsWithThePlatformsDescriptionAndLeavesEverythingAsItWas)
     fs::create_directory(folder / "folder");
     const std::set<fs::path> before = everythingUnder(folder.path());
 
-    EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(folder / c.target), "bytes", {}), c.expected);
+    EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(folder / c.target), "bytes", {}),
+              WriteOutcome(c.expected));
     EXPECT_EQ(everythingUnder(folder.path()), before);
     EXPECT_EQ(contents(folder / "file"), "kept");
   }
@@ -120,13 +121,13 @@ TEST(SaveFileWriter, NeverWritesOverTheFileTheBytesCameFrom) {
   const struct {
     const char* name;
     fs::path target;
-    std::optional<QString> expected;
+    WriteOutcome expected;
   } cases[] = {
       {"the same path", sidebar, refusal},
       {"through ..", folder / "other" / ".." / "Arc" / "StorableSidebar.json", refusal},
       {"a symbolic link to it", folder / "link.json", refusal},
       {"a hard link to it", folder / "hard.json", refusal},
-      {"a file of the same name elsewhere", folder / "other" / "StorableSidebar.json", std::nullopt},
+      {"a file of the same name elsewhere", folder / "other" / "StorableSidebar.json", Written{}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -149,7 +150,8 @@ TEST(SaveFileWriter, FailsInAFolderItMayNotWriteAndKeepsTheOldFile) {
   writeFile(target, "old");
   ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
 
-  EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), "new", {}), QStringLiteral("Permission denied"));
+  EXPECT_EQ(SaveFileWriter().writeAtomically(qPath(target), "new", {}),
+            WriteOutcome(QStringLiteral("Permission denied")));
   EXPECT_EQ(contents(target), "old");
   EXPECT_EQ(everythingUnder(folder.path()), std::set<fs::path>{target});
   ::chmod(folder.path().c_str(), 0755);

@@ -16,6 +16,7 @@
 #include "core/import/arc_error.h"
 #include "core/import/parse.h"
 #include "tests/import/refusal_rows.h"
+#include "tests/support/arc_views_alone.h"
 
 namespace tavolin::import::arc {
 namespace {
@@ -23,6 +24,8 @@ namespace {
 using test_support::check_all;
 using test_support::nested_arrays;
 using test_support::outcome;
+using test_support::read_head;
+using test_support::read_root;
 
 template <class View>
 std::string outcome(const tavolin::Result<View, json::Failure>& read) {
@@ -489,8 +492,9 @@ TEST(ArcDocumentRoot, PlainStringsAreViewsIntoTheDocument) {
   EXPECT_TRUE(inside(tab.saved_title->written));
 }
 
-// The failure reported is the head read's, then the version gate's, then the root read's first in document
-// order; the one-pass read of both views gives each view the outcome it has read alone.
+// The failure reported is the head read's, then the version gate's, then the root read's (each view's
+// ranking: Outcome in arc_document.cpp); the one-pass read of both views gives each view the outcome it has
+// read alone.
 TEST(ArcDocumentViews, FailuresRankHeadThenGateThenRoot) {
   struct ViewRow {
     const char* name;
