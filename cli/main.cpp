@@ -17,6 +17,7 @@
 #include "cli/file_descriptor.h"
 #include "cli/input_file.h"
 #include "cli/output.h"
+#include "cli/preview_text.h"
 #include "cli/save_file.h"
 #include "cli/summary.h"
 #include "cli/tab_lines.h"
@@ -35,6 +36,7 @@
 
 namespace {
 
+using tavolin::client::ArcSidebarBookmarks;
 using tavolin::client::ArcSidebarError;
 using tavolin::client::ArcSidebarExport;
 using tavolin::client::CoreInternalError;
@@ -42,8 +44,9 @@ using tavolin::client::CoreInternalError;
 namespace exit_status = tavolin::cli::exit_status;
 
 constexpr std::string_view usage_text =
-    "usage: tavolin-core read-arc-folder FOLDER [--format tavolin|bookmarks] [-o FILE]\n"
-    "       tavolin-core export [FOLDER] [--format tavolin|bookmarks] [-o FILE]\n"
+    "usage: tavolin-core read-arc-folder FOLDER [--format tavolin|bookmarks [--with-unpinned]] [-o FILE]\n"
+    "       tavolin-core export [FOLDER] [--format tavolin|bookmarks [--with-unpinned]] [-o FILE]\n"
+    "       tavolin-core preview [FOLDER] [--json] [--format bookmarks --with-unpinned]\n"
     "       tavolin-core bookmarks EXPORT_FILE [-o FILE]\n"
     "       tavolin-core resolve-address TEXT\n"
     "       tavolin-core select-tabs-to-rest --budget N   (tabs on standard input: \"id memoryBytes "
@@ -64,6 +67,8 @@ struct Operands {
   std::optional<std::string> folder;
   std::optional<std::string> output;
   std::optional<Format> format;
+  bool with_unpinned = false;  // only with the bookmarks format
+  bool json = false;           // only for preview
 };
 
 // Operands the command does not take: bad usage.
@@ -74,7 +79,8 @@ struct Refused {
   int status;
 };
 
-tavolin::Result<Operands, BadUsage> operands(std::span<const std::string> args, bool format_allowed) {
+tavolin::Result<Operands, BadUsage> operands(std::span<const std::string> args, bool format_allowed,
+                                             bool json_allowed = false) {
   Operands parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
@@ -91,6 +97,10 @@ tavolin::Result<Operands, BadUsage> operands(std::span<const std::string> args, 
       } else {
         return BadUsage{};
       }
+    } else if (arg == "--with-unpinned" && format_allowed && !parsed.with_unpinned) {
+      parsed.with_unpinned = true;
+    } else if (arg == "--json" && json_allowed && !parsed.json) {
+      parsed.json = true;
     } else if (arg.starts_with("-") && arg != "-") {
       return BadUsage{};
     } else if (!parsed.folder) {
@@ -146,6 +156,33 @@ int report(const CoreInternalError& error) {
 int report(const tavolin::cli::Unreadable& unreadable) {
   std::cerr << "NotReadable: " << unreadable.reason << "\n";
   return exit_status::not_readable;
+}
+
+// Unpinned tabs have no place in the Tavolin export: asking for them with it is bad usage, said plainly.
+tavolin::Result<void, Refused> refuse_unpinned_without_bookmarks(const Operands& given) {
+  if (!given.with_unpinned || given.format == Format::bookmarks) return {};
+  std::cerr << "tavolin-core: --with-unpinned needs --format bookmarks: the Tavolin export has no place for "
+               "unpinned tabs\n";
+  return Refused{exit_status::usage};
+}
+
+// Calls the core, handing what it gives to `use`, or reports why it gave nothing.
+template <class Call, class Use>
+int with_arc_folder(Call&& call, Use&& use) {
+  try {
+    return use(call());
+  } catch (const ArcSidebarError& error) {
+    return report(error);
+  } catch (const CoreInternalError& error) {
+    return report(error);
+  }
+}
+
+// "spaces N, pinnedTabs N, unpinnedTabs N, ...": the counts of a bookmarks file made with unpinned tabs.
+std::string counts_line(const ArcSidebarBookmarks& made) {
+  return "spaces " + std::to_string(made.spaces) + ", pinnedTabs " + std::to_string(made.pinnedTabs) +
+         ", unpinnedTabs " + std::to_string(made.unpinnedTabs) + ", folders " + std::to_string(made.folders) +
+         ", favorites " + std::to_string(made.favorites) + ", skipped " + std::to_string(made.skipped);
 }
 
 // Reads the folder, handing the export to `use`, or reports why there is none.
@@ -208,10 +245,21 @@ int read_arc_folder_command(std::span<const std::string> args) {
   if (!parsed || !parsed.value().folder) return usage();
   const Operands& given = parsed.value();
   if (auto checked = refuse_quoted_names(given); !checked) return checked.error().status;
+  if (auto checked = refuse_unpinned_without_bookmarks(given); !checked) return checked.error().status;
   if (auto checked =
           refuse_own_input(given.output, tavolin::client::sidebarFileIn(*given.folder), arcs_sidebar);
       !checked) {
     return checked.error().status;
+  }
+  if (given.with_unpinned) {
+    return with_arc_folder([&] { return tavolin::client::arcFolderBookmarks(*given.folder, 1); },
+                           [&](const ArcSidebarBookmarks& made) {
+                             if (const auto failed = write_output(given.output, made.file)) {
+                               return write_failed(given.output.value_or("standard output"), *failed);
+                             }
+                             std::cerr << counts_line(made) << "\n";
+                             return exit_status::success;
+                           });
   }
   return with_export(*given.folder, [&](const ArcSidebarExport& exported) {
     return in_format(given.format.value_or(Format::tavolin), exported.file, [&](std::string_view bytes) {
@@ -235,6 +283,7 @@ int export_command(std::span<const std::string> args) {
   if (!parsed) return usage();
   const Operands& given = parsed.value();
   if (auto checked = refuse_quoted_names(given); !checked) return checked.error().status;
+  if (auto checked = refuse_unpinned_without_bookmarks(given); !checked) return checked.error().status;
   const Format format = given.format.value_or(Format::tavolin);
   const auto folder = given.folder ? given.folder : tavolin::client::usualArcFolder();
   if (!folder) return report(ArcSidebarError::noArcData());
@@ -242,6 +291,19 @@ int export_command(std::span<const std::string> args) {
   if (auto checked = refuse_own_input(target, tavolin::client::sidebarFileIn(*folder), arcs_sidebar);
       !checked) {
     return checked.error().status;
+  }
+  if (given.with_unpinned) {
+    return with_arc_folder([&] { return tavolin::client::arcFolderBookmarks(*folder, 1); },
+                           [&](const ArcSidebarBookmarks& made) {
+                             if (const auto failed = tavolin::cli::save_file(target, made.file)) {
+                               return write_failed(target, *failed);
+                             }
+                             std::cout << tavolin::client::summarySentence(
+                                              made.spaces, std::uint64_t{made.pinnedTabs} + made.favorites,
+                                              made.folders)
+                                       << "\n";
+                             return exit_status::success;
+                           });
   }
   return with_export(*folder, [&](const ArcSidebarExport& exported) {
     return in_format(format, exported.file, [&](std::string_view bytes) {
@@ -270,6 +332,26 @@ int bookmarks_command(std::span<const std::string> args) {
     }
     return exit_status::success;
   });
+}
+
+// What an export of the folder would hold and what it leaves out, on standard output.
+int preview_command(std::span<const std::string> args) {
+  const auto parsed = operands(args, true, true);
+  if (!parsed || parsed.value().output) return usage();
+  const Operands& given = parsed.value();
+  if (auto checked = refuse_quoted_names(given); !checked) return checked.error().status;
+  if (auto checked = refuse_unpinned_without_bookmarks(given); !checked) return checked.error().status;
+  const auto folder = given.folder ? given.folder : tavolin::client::usualArcFolder();
+  if (!folder) return report(ArcSidebarError::noArcData());
+  return with_arc_folder(
+      [&] { return tavolin::client::previewArcFolder(*folder, given.with_unpinned ? 1 : 0); },
+      [&](const tavolin::client::ArcSidebarPreview& preview) {
+        const std::string shown =
+            given.json ? tavolin::cli::preview_json(preview) : tavolin::cli::preview_text(preview);
+        if (const auto failed = write_output(std::nullopt, shown))
+          return write_failed("standard output", *failed);
+        return exit_status::success;
+      });
 }
 
 // A text argument the core would be handed that is not UTF-8: refused as bad usage.
@@ -335,6 +417,7 @@ int main(int argc, char** argv) {
   if (command == "read-arc-folder") return read_arc_folder_command(rest);
   if (command == "export") return export_command(rest);
   if (command == "bookmarks") return bookmarks_command(rest);
+  if (command == "preview") return preview_command(rest);
   if (command == "resolve-address") return resolve_address_command(rest);
   if (command == "select-tabs-to-rest") return select_tabs_to_rest_command(rest);
   if (command == "version") return constant_command(tavolin::client::coreVersion(), rest);

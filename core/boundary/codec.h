@@ -83,6 +83,140 @@ ArcSidebarError decode_arc_sidebar_error(Source& source) {
 }
 
 template <class Sink>
+void encode(Sink& sink, const ArcSidebarBookmarks& value) {
+  sink.u32(value.spaces);
+  sink.u32(value.pinnedTabs);
+  sink.u32(value.unpinnedTabs);
+  sink.u32(value.folders);
+  sink.u32(value.favorites);
+  sink.u32(value.skipped);
+  sink.bytes(value.file);
+}
+
+template <class Source>
+ArcSidebarBookmarks decode_arc_sidebar_bookmarks(Source& source) {
+  ArcSidebarBookmarks value;
+  value.spaces = source.u32();
+  value.pinnedTabs = source.u32();
+  value.unpinnedTabs = source.u32();
+  value.folders = source.u32();
+  value.favorites = source.u32();
+  value.skipped = source.u32();
+  value.file = source.bytes();
+  return value;
+}
+
+template <class Sink>
+void encode(Sink& sink, const PreviewItem& value) {
+  if (const auto* space = std::get_if<preview_item::Space>(&value)) {
+    sink.u32(1);
+    sink.text(space->name);
+    sink.u32(space->profile);
+  } else if (const auto* folder = std::get_if<preview_item::Folder>(&value)) {
+    sink.u32(2);
+    sink.text(folder->title);
+  } else if (const auto* tab = std::get_if<preview_item::Tab>(&value)) {
+    sink.u32(3);
+    sink.text(tab->title);
+    sink.text(tab->url);
+  } else if (const auto* favorites = std::get_if<preview_item::Favorites>(&value)) {
+    sink.u32(4);
+    sink.u32(favorites->profile);
+  } else if (std::holds_alternative<preview_item::Unpinned>(value)) {
+    sink.u32(5);
+  }
+}
+
+template <class Source>
+PreviewItem decode_preview_item(Source& source) {
+  switch (source.u32()) {
+    case 1: {
+      preview_item::Space payload;
+      payload.name = source.text();
+      payload.profile = source.u32();
+      return payload;
+    }
+    case 2: {
+      preview_item::Folder payload;
+      payload.title = source.text();
+      return payload;
+    }
+    case 3: {
+      preview_item::Tab payload;
+      payload.title = source.text();
+      payload.url = source.text();
+      return payload;
+    }
+    case 4: {
+      preview_item::Favorites payload;
+      payload.profile = source.u32();
+      return payload;
+    }
+    case 5:
+      return preview_item::Unpinned{};
+  }
+  throw wire::DecodeError("unknown PreviewItem case");
+}
+
+template <class Sink>
+void encode(Sink& sink, const PreviewLine& value) {
+  sink.u32(value.depth);
+  boundary::encode(sink, value.item);
+}
+
+template <class Source>
+PreviewLine decode_preview_line(Source& source) {
+  PreviewLine value;
+  value.depth = source.u32();
+  value.item = boundary::decode_preview_item(source);
+  return value;
+}
+
+template <class Sink>
+void encode(Sink& sink, const LeftOut& value) {
+  sink.text(value.place);
+  sink.text(value.entry);
+  sink.text(value.reason);
+}
+
+template <class Source>
+LeftOut decode_left_out(Source& source) {
+  LeftOut value;
+  value.place = source.text();
+  value.entry = source.text();
+  value.reason = source.text();
+  return value;
+}
+
+template <class Sink>
+void encode(Sink& sink, const ArcSidebarPreview& value) {
+  sink.u32(value.spaces);
+  sink.u32(value.pinnedTabs);
+  sink.u32(value.unpinnedTabs);
+  sink.u32(value.folders);
+  sink.u32(value.favorites);
+  sink.u32(value.skipped);
+  wire::encode_list(sink, value.lines, [&](const auto& element) { boundary::encode(sink, element); });
+  wire::encode_list(sink, value.leftOut, [&](const auto& element) { boundary::encode(sink, element); });
+  wire::encode_list(sink, value.notes, [&](const auto& element) { boundary::encode(sink, element); });
+}
+
+template <class Source>
+ArcSidebarPreview decode_arc_sidebar_preview(Source& source) {
+  ArcSidebarPreview value;
+  value.spaces = source.u32();
+  value.pinnedTabs = source.u32();
+  value.unpinnedTabs = source.u32();
+  value.folders = source.u32();
+  value.favorites = source.u32();
+  value.skipped = source.u32();
+  value.lines = wire::decode_list<boundary::PreviewLine>(source, 8, [&] { return boundary::decode_preview_line(source); });
+  value.leftOut = wire::decode_list<boundary::LeftOut>(source, 12, [&] { return boundary::decode_left_out(source); });
+  value.notes = wire::decode_list<boundary::LeftOut>(source, 12, [&] { return boundary::decode_left_out(source); });
+  return value;
+}
+
+template <class Sink>
 void encode(Sink& sink, const ResolvedAddress& value) {
   if (const auto* load = std::get_if<resolved_address::Load>(&value)) {
     sink.u32(1);

@@ -53,6 +53,78 @@ struct UnknownForm {
 using ArcSidebarError =
     std::variant<arc_sidebar_error::NoArcData, arc_sidebar_error::NotReadable, arc_sidebar_error::UnknownForm>;
 
+// An Arc sidebar as a bookmarks file for any browser, and what it holds.
+struct ArcSidebarBookmarks {
+  std::uint32_t spaces = 0;
+  std::uint32_t pinnedTabs = 0;
+  std::uint32_t unpinnedTabs = 0;  // 0 unless they were asked for
+  std::uint32_t folders = 0;  // in the pinned sections and the favourites
+  std::uint32_t favorites = 0;
+  std::uint32_t skipped = 0;
+  std::string file;  // the bookmarks file's bytes, to be written unchanged
+
+  friend bool operator==(const ArcSidebarBookmarks&, const ArcSidebarBookmarks&) = default;
+};
+
+// One line of a preview's tree.
+namespace preview_item {
+struct Space {
+  std::string name;
+  std::uint32_t profile = 0;
+  friend bool operator==(const Space&, const Space&) = default;
+};
+struct Folder {
+  std::string title;
+  friend bool operator==(const Folder&, const Folder&) = default;
+};
+struct Tab {
+  std::string title;
+  std::string url;
+  friend bool operator==(const Tab&, const Tab&) = default;
+};
+struct Favorites {
+  std::uint32_t profile = 0;
+  friend bool operator==(const Favorites&, const Favorites&) = default;
+};
+// a space's "Unpinned tabs" folder
+struct Unpinned {
+  friend bool operator==(const Unpinned&, const Unpinned&) = default;
+};
+}  // namespace preview_item
+using PreviewItem =
+    std::variant<preview_item::Space, preview_item::Folder, preview_item::Tab, preview_item::Favorites, preview_item::Unpinned>;
+
+struct PreviewLine {
+  std::uint32_t depth = 0;  // 0 for a space or the favourites of a profile
+  PreviewItem item;
+
+  friend bool operator==(const PreviewLine&, const PreviewLine&) = default;
+};
+
+// An entry an export leaves out: where it stood and why, in words.
+struct LeftOut {
+  std::string place;  // "Personal › Work", "Favourites"
+  std::string entry;  // its title, else its address, else its id
+  std::string reason;
+
+  friend bool operator==(const LeftOut&, const LeftOut&) = default;
+};
+
+// What an export of an Arc folder holds, as a tree, and every entry it leaves out.
+struct ArcSidebarPreview {
+  std::uint32_t spaces = 0;
+  std::uint32_t pinnedTabs = 0;
+  std::uint32_t unpinnedTabs = 0;  // 0 unless they were asked for
+  std::uint32_t folders = 0;  // in the pinned sections and the favourites
+  std::uint32_t favorites = 0;
+  std::uint32_t skipped = 0;
+  std::vector<PreviewLine> lines;
+  std::vector<LeftOut> leftOut;  // one for each entry counted in skipped
+  std::vector<LeftOut> notes;  // spaces naming no pinned section, favourites of a profile no space has
+
+  friend bool operator==(const ArcSidebarPreview&, const ArcSidebarPreview&) = default;
+};
+
 // What the user typed, as an address to load or as no address.
 namespace resolved_address {
 struct Load {

@@ -13,7 +13,7 @@
 namespace tavolin::client {
 
 // Why an Arc folder gave no export.
-// Thrown by readArcFolder. Its description is its full debug rendering, e.g.
+// Thrown by readArcFolder, arcFolderBookmarks, previewArcFolder. Its description is its full debug rendering, e.g.
 // TavolinExporter.ArcSidebarError.UnknownForm(detail: "…"); it is not meant for users.
 class ArcSidebarError : public std::exception {
  public:

@@ -72,4 +72,26 @@ std::string bookmarksFromExport(std::string_view exportFile) {
       [](ClientSource& source) { return ExportFileError(boundary::decode_export_file_error(source)); });
 }
 
+ArcSidebarBookmarks arcFolderBookmarks(std::string_view folder, std::uint32_t withUnpinned) {
+  wire::Encoder folderEncoder;
+  folderEncoder.text(folder);
+  const std::string folderEncoded = folderEncoder.take();
+  return call(
+      "arcFolderBookmarks",
+      [&](TavolinCoreStatus* status) { return tavolin_core_arc_folder_bookmarks(view(folderEncoded), withUnpinned, status); },
+      [](ClientSource& source) { return boundary::decode_arc_sidebar_bookmarks(source); },
+      [](ClientSource& source) { return ArcSidebarError(boundary::decode_arc_sidebar_error(source)); });
+}
+
+ArcSidebarPreview previewArcFolder(std::string_view folder, std::uint32_t withUnpinned) {
+  wire::Encoder folderEncoder;
+  folderEncoder.text(folder);
+  const std::string folderEncoded = folderEncoder.take();
+  return call(
+      "previewArcFolder",
+      [&](TavolinCoreStatus* status) { return tavolin_core_preview_arc_folder(view(folderEncoded), withUnpinned, status); },
+      [](ClientSource& source) { return boundary::decode_arc_sidebar_preview(source); },
+      [](ClientSource& source) { return ArcSidebarError(boundary::decode_arc_sidebar_error(source)); });
+}
+
 }  // namespace tavolin::client

@@ -17,6 +17,12 @@ namespace tavolin::client {
 using boundary::ArcSidebarExport;
 using boundary::TabMemory;
 namespace arc_sidebar_error = boundary::arc_sidebar_error;
+using boundary::ArcSidebarBookmarks;
+using boundary::PreviewItem;
+namespace preview_item = boundary::preview_item;
+using boundary::PreviewLine;
+using boundary::LeftOut;
+using boundary::ArcSidebarPreview;
 using boundary::ResolvedAddress;
 namespace resolved_address = boundary::resolved_address;
 namespace export_file_error = boundary::export_file_error;
@@ -41,5 +47,11 @@ std::vector<std::uint64_t> selectTabsToRest(const std::vector<TabMemory>& tabs, 
 
 // 7. bookmarks_from_export: throws ExportFileError for its declared errors and CoreInternalError for any other failure.
 std::string bookmarksFromExport(std::string_view exportFile);
+
+// 8. arc_folder_bookmarks: throws ArcSidebarError for its declared errors and CoreInternalError for any other failure.
+ArcSidebarBookmarks arcFolderBookmarks(std::string_view folder, std::uint32_t withUnpinned);
+
+// 9. preview_arc_folder: throws ArcSidebarError for its declared errors and CoreInternalError for any other failure.
+ArcSidebarPreview previewArcFolder(std::string_view folder, std::uint32_t withUnpinned);
 
 }  // namespace tavolin::client

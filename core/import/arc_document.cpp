@@ -105,6 +105,10 @@ constexpr Field<ItemData> item_data_fields[] = {
          }},
 };
 
+void note_other_kind(Context&, ItemData& data, std::string_view name) {
+  if (data.other_kind.empty()) data.other_kind = name;
+}
+
 constexpr Field<ArcItem> item_fields[] = {
     {.name = "id",
      .read = [](Context& c, ArcItem& out) { return c.reader.string(out.id); },
@@ -117,7 +121,8 @@ constexpr Field<ArcItem> item_fields[] = {
      .read =
          [](Context& c, ArcItem& out) {
            ItemData data;
-           if (!record(c, item_data_fields, data)) return false;
+           if (!json::read_record(c.reader, c, item_data_fields, data, nullptr, note_other_kind))
+             return false;
            if (c.keep) {
              out.data = std::construct_at(
                  static_cast<ItemData*>(c.arena.allocate(sizeof(ItemData), alignof(ItemData))), data);
@@ -146,17 +151,30 @@ constexpr Field<std::string_view> custom_info_fields[] = {
          }},
 };
 
-// containerIDs: label/id pairs, of which only the first "pinned" label's id is kept.
-bool pinned_container(Context& c, std::optional<std::string_view>& pinned) {
+// A space's two sections, as containerIDs or newContainerIDs name them.
+struct Sections {
+  std::optional<std::string_view> pinned;
+  std::optional<std::string_view> unpinned;
+
+  // The section a label or marker member names, or null.
+  std::optional<std::string_view>* named(std::string_view label) {
+    if (label == "pinned") return &pinned;
+    if (label == "unpinned") return &unpinned;
+    return nullptr;
+  }
+};
+
+// containerIDs: label/id pairs, of which only the first "pinned" and "unpinned" labels' ids are kept.
+bool labelled_sections(Context& c, Sections& sections) {
   std::size_t index = 0;
-  bool pinned_label = false;
+  std::optional<std::string_view>* labelled = nullptr;
   return c.reader.array([&] {
     std::string_view text;
     if (!c.reader.string(text)) return false;
     if (index++ % 2 == 0) {
-      pinned_label = text == "pinned";
-    } else if (pinned_label && !pinned) {
-      pinned = text;
+      labelled = sections.named(text);
+    } else if (labelled != nullptr && !*labelled) {
+      *labelled = text;
     }
     return true;
   });
@@ -179,25 +197,41 @@ std::optional<std::string_view> text_of_skipped_string(Context& c, std::string_v
 
 // newContainerIDs, where Arc on Windows names a space's sections: marker objects ({"pinned": {}},
 // {"unpinned": {...}}), each followed by its section's container id. The first marker with a member "pinned"
-// names the pinned container with the string after it. Until this was read, the member was skipped whatever
-// it held, so whatever else it holds names nothing and is only checked as JSON, never refused: a value that
-// is not an array, elements of other kinds, a first pinned marker followed by anything but a string (or by a
-// string that is no text: no item could carry that id).
-bool marked_pinned_container(Context& c, std::optional<std::string_view>& pinned) {
+// names the pinned container with the element after it, and the first with a member "unpinned" the unpinned
+// one. Until this was read, the member was skipped whatever it held, so whatever else it holds names nothing
+// and is only checked as JSON, never refused: a value that is not an array, elements of other kinds, a marker
+// followed by anything but a string (or by a string that is no text: no item could carry that id).
+bool marked_sections(Context& c, Sections& sections) {
   if (c.reader.peek() != '[') return c.reader.skip();
-  enum class Seen { nothing, pinned_marker, done } seen = Seen::nothing;
+  bool pinned_marked = false;    // a pinned marker was met: the pinned section is decided
+  bool unpinned_marked = false;  // likewise the unpinned one
+  std::optional<std::string_view>* awaiting[2] = {nullptr, nullptr};  // what the next element names
   return c.reader.array([&] {
     const char next = c.reader.peek();
-    if (seen == Seen::pinned_marker) {
-      seen = Seen::done;
+    // The element after a pinned marker is taken whatever it is, as it always was; after an unpinned marker
+    // alone, a marker object is read as a marker.
+    if (awaiting[0] != nullptr || (awaiting[1] != nullptr && next != '{')) {
       const std::size_t start = c.reader.position();
       if (!c.reader.skip()) return false;
-      if (next == '"') pinned = text_of_skipped_string(c, c.bytes.substr(start, c.reader.position() - start));
+      if (next == '"') {
+        const auto text = text_of_skipped_string(c, c.bytes.substr(start, c.reader.position() - start));
+        for (auto* section : awaiting) {
+          if (section != nullptr) *section = text;
+        }
+      }
+      awaiting[0] = awaiting[1] = nullptr;
       return true;
     }
-    if (seen == Seen::done || next != '{') return c.reader.skip();
+    awaiting[1] = nullptr;
+    if (next != '{' || (pinned_marked && unpinned_marked)) return c.reader.skip();
     return c.reader.object([&](std::string_view name) {
-      if (name == "pinned") seen = Seen::pinned_marker;
+      if (name == "pinned" && !pinned_marked) {
+        pinned_marked = true;
+        awaiting[0] = &sections.pinned;
+      } else if (name == "unpinned" && !unpinned_marked) {
+        unpinned_marked = true;
+        awaiting[1] = &sections.unpinned;
+      }
       return c.reader.skip();
     });
   });
@@ -206,20 +240,21 @@ bool marked_pinned_container(Context& c, std::optional<std::string_view>& pinned
 // A space as it is read: the record and what is worked out from its members once all are read.
 struct SpaceReading {
   ArcSpace& out;
-  std::optional<std::string_view> marked_pinned;
+  Sections labelled;
+  Sections marked;
   std::optional<Value> profile;
 };
 
 constexpr Field<SpaceReading> space_fields[] = {
     {.name = "title", .read = [](Context& c, SpaceReading& s) { return c.reader.string(s.out.title); }},
     {.name = "containerIDs",
-     .read = [](Context& c, SpaceReading& s) { return pinned_container(c, s.out.pinned_container); }},
+     .read = [](Context& c, SpaceReading& s) { return labelled_sections(c, s.labelled); }},
     // Not a member of the record as the others are: whatever it holds is only checked as JSON.
     {.name = "newContainerIDs",
      .read =
          [](Context& c, SpaceReading& s) {
-           s.marked_pinned.reset();
-           return marked_pinned_container(c, s.marked_pinned);
+           s.marked = {};
+           return marked_sections(c, s.marked);
          },
      .null = json::Null::read,
      .repeats = json::Repeats::later_counts},
@@ -230,11 +265,11 @@ constexpr Field<SpaceReading> space_fields[] = {
 };
 
 bool space(Context& c, ArcSpace& out, profiles::ProfileNumbers& profiles) {
-  SpaceReading reading{out, std::nullopt, std::nullopt};
+  SpaceReading reading{out, {}, {}, std::nullopt};
   if (!record(c, space_fields, reading)) return false;
-  // A space whose containerIDs names no pinned section (Arc on Windows writes none) takes it from
-  // newContainerIDs.
-  if (!out.pinned_container) out.pinned_container = reading.marked_pinned;
+  // A section containerIDs does not name (Arc on Windows names none there) is taken from newContainerIDs.
+  out.pinned_container = reading.labelled.pinned ? reading.labelled.pinned : reading.marked.pinned;
+  out.unpinned_container = reading.labelled.unpinned ? reading.labelled.unpinned : reading.marked.unpinned;
   if (c.keep) out.profile = profiles.number(reading.profile);
   return true;
 }

@@ -39,6 +39,8 @@ struct ItemData {
   std::optional<ArcTab> tab;
   bool list = false;        // present and not null, whatever it holds
   bool split_view = false;  // likewise
+  // The first other member, which names a kind the export does not take ("note", "easel"); empty when none.
+  std::string_view other_kind;
 };
 
 struct ArcItem {
@@ -55,6 +57,8 @@ struct ArcSpace {
   // The partner of the first "pinned" label among the label/id pairs of containerIDs; without one, the id
   // after the first "pinned" marker of newContainerIDs (the form Arc on Windows writes).
   std::optional<std::string_view> pinned_container;
+  // The same for the "unpinned" section, whose tabs go only into a bookmarks file that asks for them.
+  std::optional<std::string_view> unpinned_container;
   // customInfo.iconType's "emoji_v2", else its "emoji", when either is a non-empty text; else empty.
   std::string_view emoji;
   std::uint32_t profile = 0;  // numbered as the container's spaces are read, in their order

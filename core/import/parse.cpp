@@ -88,7 +88,7 @@ std::vector<file::FavoriteGroup> favorite_groups(const std::vector<FavoriteRoot>
   std::vector<file::FavoriteGroup> groups;
   std::unordered_map<std::uint32_t, std::size_t> group_of_profile;
   for (std::size_t i = 0; i < roots.size(); ++i) {
-    std::vector<file::Item> items = walk.section(roots[i].container_id);
+    std::vector<file::Item> items = walk.section(roots[i].container_id, "Favourites");
     const auto [at, added] = group_of_profile.try_emplace(numbers[i], groups.size());
     if (added) {
       groups.push_back(file::FavoriteGroup{numbers[i], std::move(items)});
@@ -102,9 +102,38 @@ std::vector<file::FavoriteGroup> favorite_groups(const std::vector<FavoriteRoot>
   return groups;
 }
 
+// A space as a preview names it.
+std::string space_place(const ArcSpace& space) {
+  return space.title.empty() ? std::string("untitled space") : std::string(space.title);
+}
+
+// What a preview says beside the entries left out: spaces that name no pinned section, and favourites kept
+// for a profile no space has.
+void note_sections(const Records<ArcSpace>& spaces, const std::vector<file::FavoriteGroup>& groups,
+                   std::vector<LeftOut>& notes) {
+  std::vector<std::uint32_t> space_profiles;
+  for (const ArcSpace& space : spaces) {
+    space_profiles.push_back(space.profile);
+    if (!space.pinned_container) {
+      notes.push_back(LeftOut{space_place(space), "pinned section",
+                              "neither containerIDs nor newContainerIDs names a pinned section"});
+    }
+  }
+  for (const file::FavoriteGroup& group : groups) {
+    if (std::find(space_profiles.begin(), space_profiles.end(), group.profile) == space_profiles.end()) {
+      notes.push_back(LeftOut{"Favourites", "profile " + std::to_string(group.profile),
+                              "favourites of a profile no space has, kept under a profile of their own"});
+    }
+  }
+}
+
 }  // namespace
 
 Result<Parsed, ArcError> parse(std::string_view bytes) {
+  return parse(bytes, ParseOptions{});
+}
+
+Result<Parsed, ArcError> parse(std::string_view bytes, const ParseOptions& options) {
   // A large document starts the arena at a huge page, so that none of its blocks lies on small pages; a small
   // one starts it small, as it needs little.
   std::pmr::monotonic_buffer_resource arena(
@@ -125,20 +154,35 @@ Result<Parsed, ArcError> parse(std::string_view bytes) {
   root_profiles.reserve(roots.value().size());
   for (const FavoriteRoot& root : roots.value()) root_profiles.push_back(profiles.number(*root.profile));
 
-  Walk walk(*container->items);
+  Parsed parsed{file::SidebarFile("arc", {}, {})};
+  Walk walk(*container->items, options.preview ? &parsed.left_out : nullptr);
   std::vector<file::Space> spaces;
   spaces.reserve(arc_spaces.size());
   for (const ArcSpace& arc_space : arc_spaces) {
     file::Space space;
-    if (arc_space.pinned_container) space.pinned = walk.section(*arc_space.pinned_container);
+    if (arc_space.pinned_container) {
+      space.pinned = walk.section(*arc_space.pinned_container, options.preview ? space_place(arc_space) : "");
+    }
     space.name = given(arc_space.title);
     space.emoji = given(arc_space.emoji);
     space.profile = arc_space.profile;
     spaces.push_back(std::move(space));
   }
   std::vector<file::FavoriteGroup> groups = favorite_groups(roots.value(), root_profiles, walk);
+  // Last, so that what the export holds is the same with or without them.
+  if (options.unpinned) {
+    parsed.unpinned.reserve(arc_spaces.size());
+    for (const ArcSpace& arc_space : arc_spaces) {
+      std::vector<file::Item>& section = parsed.unpinned.emplace_back();
+      if (!arc_space.unpinned_container) continue;
+      const std::string place = options.preview ? space_place(arc_space) + " \u203A Unpinned tabs" : "";
+      section = walk.section(*arc_space.unpinned_container, place);
+      std::uint32_t unpinned_folders = 0;
+      tally(section, parsed.unpinned_tabs, unpinned_folders);
+    }
+  }
+  if (options.preview) note_sections(arc_spaces, groups, parsed.notes);
 
-  Parsed parsed{file::SidebarFile("arc", {}, {})};
   parsed.spaces = static_cast<std::uint32_t>(std::min<std::size_t>(spaces.size(), UINT32_MAX));
   for (const file::Space& space : spaces) tally(space.pinned, parsed.pinned_tabs, parsed.folders);
   for (const file::FavoriteGroup& group : groups) tally(group.items, parsed.favorites, parsed.folders);

@@ -7,12 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/boundary/records.h"
 #include "core/import/arc_document.h"
 #include "core/import/arc_error.h"
 #include "core/import/sidebar_file.h"
 #include "core/support/result.h"
 
 namespace tavolin::import::arc {
+
+using boundary::LeftOut;
 
 struct Parsed {
   file::SidebarFile file;
@@ -21,8 +24,21 @@ struct Parsed {
   std::uint32_t folders = 0;  // in the pinned trees and the favourites
   std::uint32_t favorites = 0;
   std::uint32_t skipped = 0;
+  // Asked for in ParseOptions:
+  std::vector<std::vector<file::Item>> unpinned{};  // each space's unpinned section, in the file's order
+  std::uint32_t unpinned_tabs = 0;
+  std::vector<LeftOut> left_out{};  // every entry counted in `skipped`, in the order the walk met them
+  std::vector<LeftOut> notes{};     // spaces without a pinned section, favourites of a profile no space has
+};
+
+struct ParseOptions {
+  // Each space's unpinned section too, walked after everything the export holds, so the export is the same.
+  bool unpinned = false;
+  // Every entry left out, with where and why, from the same walk that makes the export.
+  bool preview = false;
 };
 
 tavolin::Result<Parsed, ArcError> parse(std::string_view bytes);
+tavolin::Result<Parsed, ArcError> parse(std::string_view bytes, const ParseOptions& options);
 
 }  // namespace tavolin::import::arc

@@ -74,7 +74,8 @@ std::string plain(std::string_view text) {
 
 class Writer {
  public:
-  explicit Writer(const SidebarFile& file) : file_(file) {}
+  Writer(const SidebarFile& file, const std::vector<std::vector<Item>>* unpinned)
+      : file_(file), unpinned_(unpinned) {}
 
   std::string take() && {
     // Each profile's favourites and spaces, in file order, so the file is walked once whatever the profiles.
@@ -115,7 +116,13 @@ class Writer {
     for (const std::size_t i : profile.spaces) {
       const Space& space = file_.spaces[i];
       open_folder(depth, names.unique(space_name(space, i + 1)));
-      items(depth + 1, space.pinned);
+      SiblingNames in_space;
+      items(depth + 1, space.pinned, in_space);
+      if (unpinned_ != nullptr && i < unpinned_->size() && !(*unpinned_)[i].empty()) {
+        open_folder(depth + 1, in_space.unique("Unpinned tabs"));
+        items(depth + 2, (*unpinned_)[i]);
+        close_folder(depth + 1);
+      }
       close_folder(depth);
     }
   }
@@ -131,6 +138,10 @@ class Writer {
 
   void items(int depth, const std::vector<Item>& list) {
     SiblingNames names;
+    items(depth, list, names);
+  }
+
+  void items(int depth, const std::vector<Item>& list, SiblingNames& names) {
     for (const Item& item : list) {
       if (const auto* tab = std::get_if<Tab>(&item.kind)) {
         indent(depth);
@@ -191,13 +202,15 @@ class Writer {
   }
 
   const SidebarFile& file_;
+  const std::vector<std::vector<Item>>* unpinned_;
   std::string out_;
 };
 
 }  // namespace
 
-std::string to_bookmarks(const file::SidebarFile& file) {
-  return Writer(file).take();
+std::string to_bookmarks(const file::SidebarFile& file,
+                         const std::vector<std::vector<file::Item>>* unpinned) {
+  return Writer(file, unpinned).take();
 }
 
 }  // namespace tavolin::import::bookmarks

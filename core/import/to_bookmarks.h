@@ -11,11 +11,15 @@
 // them exactly.
 
 #include <string>
+#include <vector>
 
 #include "core/import/sidebar_file.h"
 
 namespace tavolin::import::bookmarks {
 
-std::string to_bookmarks(const file::SidebarFile& file);
+// `unpinned`, when given, holds each space's unpinned section, in the file's order of spaces: a space whose
+// section holds anything gets it as a last sub-folder, "Unpinned tabs".
+std::string to_bookmarks(const file::SidebarFile& file,
+                         const std::vector<std::vector<file::Item>>* unpinned = nullptr);
 
 }  // namespace tavolin::import::bookmarks

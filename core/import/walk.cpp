@@ -24,7 +24,8 @@ bool is_web_address(std::string_view url) {
 
 }  // namespace
 
-Walk::Walk(const Records<ArcItem>& items) : items_(items), seen_(items.size(), false) {
+Walk::Walk(const Records<ArcItem>& items, std::vector<LeftOut>* left_out)
+    : items_(items), seen_(items.size(), false), left_out_(left_out) {
   // Indexes are kept in 32 bits: a document under the size limit holds far fewer items (each takes at least
   // ten bytes), and any beyond are left unindexed rather than wrapped.
   const std::size_t indexed = std::min<std::size_t>(items.size(), UINT32_MAX - 1);
@@ -53,11 +54,52 @@ std::size_t Walk::find(std::string_view id) const {
   }
 }
 
-std::vector<file::Item> Walk::section(std::string_view container_id) {
+// Only a preview keeps places, so an export pays nothing for them.
+class Walk::Place {
+ public:
+  Place(Walk& walk, std::string_view name) : walk_(walk) {
+    if (walk_.left_out_ != nullptr) walk_.places_.emplace_back(name);
+  }
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+  ~Place() {
+    if (walk_.left_out_ != nullptr) walk_.places_.pop_back();
+  }
+
+ private:
+  Walk& walk_;
+};
+
+std::string Walk::place() const {
+  std::string joined;
+  for (const std::string& name : places_) {
+    if (!joined.empty()) joined += " \u203A ";
+    joined += name;
+  }
+  return joined;
+}
+
+std::string Walk::entry_of(const ArcItem& item) {
+  if (auto title = non_empty(item.title)) return *std::move(title);
+  if (item.data != nullptr && item.data->tab) {
+    const ArcTab& tab = *item.data->tab;
+    if (auto title = non_empty(tab.saved_title)) return *std::move(title);
+    if (auto url = non_empty(tab.saved_url)) return *std::move(url);
+  }
+  return "id " + std::string(item.id);
+}
+
+std::vector<file::Item> Walk::section(std::string_view container_id, std::string_view place) {
   std::vector<file::Item> out;
+  const Place in_section(*this, place);
   const std::size_t container = find(container_id);
   if (container == none || !reach(container)) {
-    count_skipped();
+    leave_out([&] { return "section " + std::string(container_id); },
+              [&] {
+                return std::string(container == none
+                                       ? "the section's container is an id no item has"
+                                       : "the section's container was taken by another section");
+              });
     return out;
   }
   children(items_[container], 0, out);
@@ -68,11 +110,16 @@ void Walk::children(const ArcItem& parent, std::uint32_t depth, std::vector<file
   if (!parent.children_ids) return;
   for (const std::string_view id : *parent.children_ids) {
     const std::size_t index = find(id);
-    if (index == none || !reach(index)) {
-      count_skipped();
+    if (index == none) {
+      leave_out([&] { return "id " + std::string(id); }, [] { return std::string("an id no item has"); });
       continue;
     }
     const ArcItem& item = items_[index];
+    if (!reach(index)) {
+      leave_out([&] { return entry_of(item); },
+                [] { return std::string("an item listed a second time: it stands where it was met first"); });
+      continue;
+    }
     const bool openable = depth <= max_open_depth;
     if (item.data && item.data->tab) {
       const ArcTab& tab = *item.data->tab;
@@ -82,23 +129,47 @@ void Walk::children(const ArcItem& parent, std::uint32_t depth, std::vector<file
         if (!title) title = tab.saved_title ? json::unescaped(*tab.saved_title) : std::string();
         out.push_back(file::Item{file::Tab{*std::move(title), std::move(url)}});
       } else {
-        count_skipped();
+        leave_out([&] { return entry_of(item); }, [&] { return why_not_web(url); });
       }
-      skip_all(item.children_ids);
+      skip_all(item.children_ids, "inside a tab, which holds nothing in the export");
     } else if (item.data && item.data->list && openable) {
       file::Folder folder{non_empty(item.title), {}};
-      children(item, depth + 1, folder.items);
+      {
+        const Place in_folder(*this, folder.title ? std::string_view(*folder.title) : "untitled folder");
+        children(item, depth + 1, folder.items);
+      }
       out.push_back(file::Item{std::move(folder)});
     } else if (item.data && item.data->split_view && openable) {
       children(item, depth + 1, out);  // a split view's tabs take its place
     } else {
-      count_skipped();
-      skip_all(item.children_ids);
+      leave_out([&] { return entry_of(item); }, [&] { return why_not_exported(item); });
+      skip_all(item.children_ids, "inside an item left out");
     }
   }
 }
 
-void Walk::skip_all(const std::optional<Strings>& ids) {
+std::string Walk::why_not_web(std::string_view url) {
+  if (url.empty()) return "a tab without an address";
+  const std::size_t colon = url.find(':');
+  const std::string scheme =
+      colon == std::string_view::npos ? std::string() : std::string(url.substr(0, colon));
+  if (scheme.empty()) return "a tab whose address is no web address";
+  return "a tab whose address is no web address (" + scheme + "://)";
+}
+
+std::string Walk::why_not_exported(const ArcItem& item) {
+  if (item.data == nullptr) return "an item without data";
+  if (item.data->list) return "a folder nested deeper than " + std::to_string(max_open_depth + 1) + " levels";
+  if (item.data->split_view) {
+    return "a split view nested deeper than " + std::to_string(max_open_depth + 1) + " levels";
+  }
+  if (!item.data->other_kind.empty()) {
+    return "an item of a kind not exported (\"" + std::string(item.data->other_kind) + "\")";
+  }
+  return "an item whose data names no kind";
+}
+
+void Walk::skip_all(const std::optional<Strings>& ids, std::string_view inside) {
   if (!ids) return;
   // Depth first through lists rather than ids, so the stack holds one entry per item expanded, however long
   // its list. What is counted and marked is the same in any order: every reference under the first reach of
@@ -112,8 +183,9 @@ void Walk::skip_all(const std::optional<Strings>& ids) {
     }
     const std::string_view id = list.front();
     list = list.subspan(1);
-    count_skipped();
     const std::size_t index = find(id);
+    leave_out([&] { return index == none ? "id " + std::string(id) : entry_of(items_[index]); },
+              [&] { return std::string(inside); });
     if (index == none || !reach(index)) continue;
     if (const auto& grandchildren = items_[index].children_ids) pending_.push_back(*grandchildren);
   }

@@ -43,11 +43,16 @@ struct RecordFault {
   std::size_t field = 0;
 };
 
+// Told of a member the table does not name, before its value is skipped.
+template <class Context, class Out>
+using OtherMember = void (*)(Context&, Out&, std::string_view name);
+
 // The object at the cursor, read as `fields` describe it. A missing member is reported at the object's
 // closing brace, the first one missing in the table's order; every other failure where the reader met it.
 template <class Context, class Out, std::size_t N>
 [[nodiscard]] bool read_record(Reader& reader, Context& context, const Field<Context, Out> (&fields)[N],
-                               Out& out, RecordFault* fault = nullptr) {
+                               Out& out, RecordFault* fault = nullptr,
+                               OtherMember<Context, Out> other = nullptr) {
   static_assert(N <= 32, "a record of more members needs a wider set of them");
   std::uint32_t seen = 0;
   std::uint32_t given = 0;  // seen, and not null where null counts as absent
@@ -55,7 +60,10 @@ template <class Context, class Out, std::size_t N>
   const bool ok = reader.object([&](std::string_view name) {
     std::size_t i = 0;
     while (i < N && fields[i].name != name) ++i;
-    if (i == N) return reader.skip();
+    if (i == N) {
+      if (other != nullptr) other(context, out, name);
+      return reader.skip();
+    }
     const Field<Context, Out>& field = fields[i];
     const std::uint32_t bit = std::uint32_t{1} << i;
     if ((seen & bit) != 0 && field.repeats == Repeats::refused) {

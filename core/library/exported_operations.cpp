@@ -35,4 +35,12 @@ TavolinCoreBuffer tavolin_core_bookmarks_from_export(TavolinCoreBytes export_fil
   return tavolin::library::call_bookmarks_from_export(export_file, status);
 }
 
+TavolinCoreBuffer tavolin_core_arc_folder_bookmarks(TavolinCoreBytes folder, uint32_t with_unpinned, TavolinCoreStatus* status) {
+  return tavolin::library::call_arc_folder_bookmarks(folder, with_unpinned, status);
+}
+
+TavolinCoreBuffer tavolin_core_preview_arc_folder(TavolinCoreBytes folder, uint32_t with_unpinned, TavolinCoreStatus* status) {
+  return tavolin::library::call_preview_arc_folder(folder, with_unpinned, status);
+}
+
 }  // extern "C"

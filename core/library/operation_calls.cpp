@@ -6,9 +6,11 @@
 
 #include "core/address/resolve_address.h"
 #include "core/boundary/codec.h"
+#include "core/library/arc_folder_bookmarks.h"
 #include "core/library/bookmarks_from_export.h"
 #include "core/library/constants.h"
 #include "core/library/operations.h"
+#include "core/library/preview_arc_folder.h"
 #include "core/library/read_arc_folder.h"
 #include "core/memory/select_tabs_to_rest.h"
 
@@ -88,6 +90,36 @@ TavolinCoreBuffer call_bookmarks_from_export(TavolinCoreBytes export_file, Tavol
   };
   const auto encode_result = [](auto& sink, const auto& value) {
     sink.bytes(value);
+  };
+  const auto encode_error = [](auto& sink, const auto& error) {
+    boundary::encode(sink, error);
+  };
+  return run_with_error(status, body, encode_result, encode_error);
+}
+
+TavolinCoreBuffer call_arc_folder_bookmarks(TavolinCoreBytes folder, uint32_t with_unpinned, TavolinCoreStatus* status) {
+  const auto body = [&] {
+    return tavolin::library::arc_folder_bookmarks(
+        argument("folder", folder, [](wire::Decoder& source) { return source.text(); }),
+        with_unpinned);
+  };
+  const auto encode_result = [](auto& sink, const auto& value) {
+    boundary::encode(sink, value);
+  };
+  const auto encode_error = [](auto& sink, const auto& error) {
+    boundary::encode(sink, error);
+  };
+  return run_with_error(status, body, encode_result, encode_error);
+}
+
+TavolinCoreBuffer call_preview_arc_folder(TavolinCoreBytes folder, uint32_t with_unpinned, TavolinCoreStatus* status) {
+  const auto body = [&] {
+    return tavolin::library::preview_arc_folder(
+        argument("folder", folder, [](wire::Decoder& source) { return source.text(); }),
+        with_unpinned);
+  };
+  const auto encode_result = [](auto& sink, const auto& value) {
+    boundary::encode(sink, value);
   };
   const auto encode_error = [](auto& sink, const auto& error) {
     boundary::encode(sink, error);

@@ -110,28 +110,32 @@ std::string sidebar_path(const std::string& folder) {
                                    : folder + separator_of(folder) + std::string(sidebar_file_name);
 }
 
+Result<tavolin::import::arc::Parsed, ArcSidebarError> parse_arc_folder(
+    const std::string& folder, const tavolin::import::arc::ParseOptions& options) {
+  auto bytes = read_sidebar_file(sidebar_path(folder));
+  if (!bytes) return std::move(bytes).error();
+  auto converted = tavolin::import::arc::parse(bytes.value().view(), options);
+  if (!converted) return ArcSidebarError{UnknownForm{std::move(converted).error().text}};
+  return std::move(converted).value();
+}  // the file's bytes are released here; the export model owns its text
+
 Result<ArcSidebarExport, ArcSidebarError> read_arc_folder(std::string folder) {
-  std::optional<tavolin::import::arc::Parsed> parsed;
-  {
-    auto bytes = read_sidebar_file(sidebar_path(folder));
-    if (!bytes) return std::move(bytes).error();
-    auto converted = tavolin::import::arc::parse(bytes.value().view());
-    if (!converted) return ArcSidebarError{UnknownForm{std::move(converted).error().text}};
-    parsed.emplace(std::move(converted).value());
-  }  // the file's bytes are released here; the export model owns its text
+  auto read = parse_arc_folder(folder, {});
+  if (!read) return std::move(read).error();
+  const tavolin::import::arc::Parsed& parsed = read.value();
 
   std::string rendered;
   try {
-    rendered = tavolin::import::file::to_json(parsed->file);
+    rendered = tavolin::import::file::to_json(parsed.file);
   } catch (const std::bad_alloc&) {
     // Rendering fails only for want of memory, and this operation names that outcome itself.
     return ArcSidebarError{UnknownForm{std::string(render_failure_detail)}};
   }
-  return ArcSidebarExport{.spaces = parsed->spaces,
-                          .pinnedTabs = parsed->pinned_tabs,
-                          .folders = parsed->folders,
-                          .favorites = parsed->favorites,
-                          .skipped = parsed->skipped,
+  return ArcSidebarExport{.spaces = parsed.spaces,
+                          .pinnedTabs = parsed.pinned_tabs,
+                          .folders = parsed.folders,
+                          .favorites = parsed.favorites,
+                          .skipped = parsed.skipped,
                           .file = std::move(rendered)};
 }
 

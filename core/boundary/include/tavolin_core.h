@@ -47,6 +47,15 @@
  *                                     file bytes }
  *   TabMemory          record       { id u64, memoryBytes u64, lastUsed u64 }
  *   ArcSidebarError    enumeration  { 1 NoArcData, 2 NotReadable(reason text), 3 UnknownForm(detail text) }
+ *   ArcSidebarBookmarksrecord       { spaces u32, pinnedTabs u32, unpinnedTabs u32, folders u32, favorites u32,
+ *                                     skipped u32, file bytes }
+ *   PreviewItem        enumeration  { 1 space(name text, profile u32), 2 folder(title text),
+ *                                     3 tab(title text, url text), 4 favorites(profile u32), 5 unpinned }
+ *   PreviewLine        record       { depth u32, item PreviewItem }
+ *   LeftOut            record       { place text, entry text, reason text }
+ *   ArcSidebarPreview  record       { spaces u32, pinnedTabs u32, unpinnedTabs u32, folders u32, favorites u32,
+ *                                     skipped u32, lines list of PreviewLine, leftOut list of LeftOut,
+ *                                     notes list of LeftOut }
  *   ResolvedAddress    enumeration  { 1 load(url text), 2 notAnAddress }
  *   ExportFileError    enumeration  { 1 UnknownForm(detail text) }
  */
@@ -55,7 +64,7 @@
  * repairs them itself. What a text argument that is not UTF-8 gets is said at each operation below.
  *
  * Compatibility. Before its first call, a caller built against this header compares
- * tavolin_core_contract_version() and the checksums of the operations (7, in operation order) with the
+ * tavolin_core_contract_version() and the checksums of the operations (9, in operation order) with the
  * values it was built with: tavolin_core_interface.h, installed beside this header. The contract version
  * covers the conventions above; an operation's checksum changes whenever the kind of one of its arguments, of
  * its result (down to a record's fields) or of its declared error changes. */
@@ -160,6 +169,28 @@ typedef struct TavolinCoreStatus {
 #define TAVOLIN_CORE_ARC_SIDEBAR_ERROR_NO_ARC_DATA 1u
 #define TAVOLIN_CORE_ARC_SIDEBAR_ERROR_NOT_READABLE 2u
 #define TAVOLIN_CORE_ARC_SIDEBAR_ERROR_UNKNOWN_FORM 3u
+#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_SPACES_OFFSET 0u
+#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_PINNED_TABS_OFFSET 4u
+#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_UNPINNED_TABS_OFFSET 8u
+#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_FOLDERS_OFFSET 12u
+#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_FAVORITES_OFFSET 16u
+#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_SKIPPED_OFFSET 20u
+#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_FILE_OFFSET 24u
+#define TAVOLIN_CORE_PREVIEW_ITEM_SPACE 1u
+#define TAVOLIN_CORE_PREVIEW_ITEM_FOLDER 2u
+#define TAVOLIN_CORE_PREVIEW_ITEM_TAB 3u
+#define TAVOLIN_CORE_PREVIEW_ITEM_FAVORITES 4u
+#define TAVOLIN_CORE_PREVIEW_ITEM_UNPINNED 5u
+#define TAVOLIN_CORE_PREVIEW_LINE_DEPTH_OFFSET 0u
+#define TAVOLIN_CORE_PREVIEW_LINE_ITEM_OFFSET 4u
+#define TAVOLIN_CORE_LEFT_OUT_PLACE_OFFSET 0u
+#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_SPACES_OFFSET 0u
+#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_PINNED_TABS_OFFSET 4u
+#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_UNPINNED_TABS_OFFSET 8u
+#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_FOLDERS_OFFSET 12u
+#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_FAVORITES_OFFSET 16u
+#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_SKIPPED_OFFSET 20u
+#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_LINES_OFFSET 24u
 #define TAVOLIN_CORE_RESOLVED_ADDRESS_LOAD 1u
 #define TAVOLIN_CORE_RESOLVED_ADDRESS_NOT_AN_ADDRESS 2u
 #define TAVOLIN_CORE_EXPORT_FILE_ERROR_UNKNOWN_FORM 1u
@@ -174,6 +205,8 @@ TAVOLIN_CORE_API uint16_t tavolin_core_checksum_read_arc_folder(void);
 TAVOLIN_CORE_API uint16_t tavolin_core_checksum_sidebar_file_extension(void);
 TAVOLIN_CORE_API uint16_t tavolin_core_checksum_select_tabs_to_rest(void);
 TAVOLIN_CORE_API uint16_t tavolin_core_checksum_bookmarks_from_export(void);
+TAVOLIN_CORE_API uint16_t tavolin_core_checksum_arc_folder_bookmarks(void);
+TAVOLIN_CORE_API uint16_t tavolin_core_checksum_preview_arc_folder(void);
 
 /* The operations, in operation order. For every one: `status` must not be NULL and must point to writable
  * storage; its previous contents are ignored and overwritten. */
@@ -212,6 +245,21 @@ TAVOLIN_CORE_API TavolinCoreBuffer tavolin_core_select_tabs_to_rest(TavolinCoreB
  * where when the bytes are not such a file. */
 TAVOLIN_CORE_API TavolinCoreBuffer tavolin_core_bookmarks_from_export(TavolinCoreBytes export_file,
                                                                       TavolinCoreStatus* status);
+
+/* 8. folder: text, with_unpinned: u32 -> ArcSidebarBookmarks, declared error ArcSidebarError
+ * `folder` is read as read_arc_folder reads it. The result is its export as a bookmarks file for any browser;
+ * `with_unpinned` not 0 adds each space's unpinned tabs as its last sub-folder, "Unpinned tabs". */
+TAVOLIN_CORE_API TavolinCoreBuffer tavolin_core_arc_folder_bookmarks(TavolinCoreBytes folder,
+                                                                     uint32_t with_unpinned,
+                                                                     TavolinCoreStatus* status);
+
+/* 9. folder: text, with_unpinned: u32 -> ArcSidebarPreview, declared error ArcSidebarError
+ * `folder` is read as read_arc_folder reads it. The result is what its export holds, line by line, from the
+ * same walk that makes the export, and every entry left out (as many as `skipped`) with where and why;
+ * `with_unpinned` not 0 adds each space's unpinned tabs, as arc_folder_bookmarks does. */
+TAVOLIN_CORE_API TavolinCoreBuffer tavolin_core_preview_arc_folder(TavolinCoreBytes folder,
+                                                                   uint32_t with_unpinned,
+                                                                   TavolinCoreStatus* status);
 
 /* Releases a buffer the library handed out, exactly once. An empty buffer ({NULL, 0}) may be passed and
  * is left alone; any other buffer must come from this library and not have been released before. */

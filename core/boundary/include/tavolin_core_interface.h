@@ -2,7 +2,7 @@
  * The interface values. */
 #pragma once
 
-#define TAVOLIN_CORE_CONTRACT_VERSION 2u
+#define TAVOLIN_CORE_CONTRACT_VERSION 3u
 
 /* core_version() -> text */
 #define TAVOLIN_CORE_CHECKSUM_CORE_VERSION 20329u
@@ -25,6 +25,12 @@
 /* bookmarks_from_export(exportFile: bytes) -> bytes throws ExportFileError { UnknownForm(detail: text) } */
 #define TAVOLIN_CORE_CHECKSUM_BOOKMARKS_FROM_EXPORT 18769u
 
+/* arc_folder_bookmarks(folder: text, withUnpinned: u32) -> ArcSidebarBookmarks { spaces: u32, pinnedTabs: u32, unpinnedTabs: u32, folders: u32, favorites: u32, skipped: u32, file: bytes } throws ArcSidebarError { NoArcData, NotReadable(reason: text), UnknownForm(detail: text) } */
+#define TAVOLIN_CORE_CHECKSUM_ARC_FOLDER_BOOKMARKS 60163u
+
+/* preview_arc_folder(folder: text, withUnpinned: u32) -> ArcSidebarPreview { spaces: u32, pinnedTabs: u32, unpinnedTabs: u32, folders: u32, favorites: u32, skipped: u32, lines: [PreviewLine { depth: u32, item: PreviewItem { space(name: text, profile: u32), folder(title: text), tab(title: text, url: text), favorites(profile: u32), unpinned } }], leftOut: [LeftOut { place: text, entry: text, reason: text }], notes: [LeftOut { place: text, entry: text, reason: text }] } throws ArcSidebarError { NoArcData, NotReadable(reason: text), UnknownForm(detail: text) } */
+#define TAVOLIN_CORE_CHECKSUM_PREVIEW_ARC_FOLDER 9850u
+
 /* X(operation, OPERATION) for each operation, in operation order. */
 #define TAVOLIN_CORE_OPERATIONS(X) \
   X(core_version, CORE_VERSION) \
@@ -33,4 +39,6 @@
   X(read_arc_folder, READ_ARC_FOLDER) \
   X(sidebar_file_extension, SIDEBAR_FILE_EXTENSION) \
   X(select_tabs_to_rest, SELECT_TABS_TO_REST) \
-  X(bookmarks_from_export, BOOKMARKS_FROM_EXPORT)
+  X(bookmarks_from_export, BOOKMARKS_FROM_EXPORT) \
+  X(arc_folder_bookmarks, ARC_FOLDER_BOOKMARKS) \
+  X(preview_arc_folder, PREVIEW_ARC_FOLDER)

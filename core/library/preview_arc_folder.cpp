@@ -1,0 +1,68 @@
+#include "core/library/preview_arc_folder.h"
+
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "core/library/read_arc_folder.h"
+
+namespace tavolin::library {
+
+namespace {
+
+using boundary::PreviewLine;
+namespace line = boundary::preview_item;
+
+void add_items(const std::vector<import::file::Item>& items, std::uint32_t depth,
+               std::vector<PreviewLine>& lines) {
+  for (const import::file::Item& item : items) {
+    if (const auto* tab = std::get_if<import::file::Tab>(&item.kind)) {
+      lines.push_back({.depth = depth, .item = line::Tab{.title = tab->title, .url = tab->url}});
+      continue;
+    }
+    const auto& folder = std::get<import::file::Folder>(item.kind);
+    lines.push_back({.depth = depth, .item = line::Folder{.title = folder.title.value_or("")}});
+    add_items(folder.items, depth + 1, lines);
+  }
+}
+
+// The export's tree: each space with its pinned section (and its unpinned one, when read), then each
+// profile's favourites, in the export's order.
+std::vector<PreviewLine> tree(const import::arc::Parsed& parsed) {
+  std::vector<PreviewLine> lines;
+  const auto& spaces = parsed.file.spaces;
+  for (std::size_t i = 0; i < spaces.size(); ++i) {
+    lines.push_back(
+        {.depth = 0, .item = line::Space{.name = spaces[i].name.value_or(""), .profile = spaces[i].profile}});
+    add_items(spaces[i].pinned, 1, lines);
+    if (i < parsed.unpinned.size() && !parsed.unpinned[i].empty()) {
+      lines.push_back({.depth = 1, .item = line::Unpinned{}});
+      add_items(parsed.unpinned[i], 2, lines);
+    }
+  }
+  for (const import::file::FavoriteGroup& group : parsed.file.favorites) {
+    lines.push_back({.depth = 0, .item = line::Favorites{.profile = group.profile}});
+    add_items(group.items, 1, lines);
+  }
+  return lines;
+}
+
+}  // namespace
+
+tavolin::Result<boundary::ArcSidebarPreview, boundary::ArcSidebarError> preview_arc_folder(
+    std::string folder, std::uint32_t with_unpinned) {
+  auto read = parse_arc_folder(folder, {.unpinned = with_unpinned != 0, .preview = true});
+  if (!read) return std::move(read).error();
+  import::arc::Parsed& parsed = read.value();
+  return boundary::ArcSidebarPreview{.spaces = parsed.spaces,
+                                     .pinnedTabs = parsed.pinned_tabs,
+                                     .unpinnedTabs = parsed.unpinned_tabs,
+                                     .folders = parsed.folders,
+                                     .favorites = parsed.favorites,
+                                     .skipped = parsed.skipped,
+                                     .lines = tree(parsed),
+                                     .leftOut = std::move(parsed.left_out),
+                                     .notes = std::move(parsed.notes)};
+}
+
+}  // namespace tavolin::library
