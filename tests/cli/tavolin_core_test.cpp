@@ -710,3 +710,71 @@ TEST(ReadArcFolder, StandardOutputAppendedToTheSidebarIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small folder with one of each: a space with a folder, a tab, an arc:// tab left out, an unpinned tab; and
+// favourites.
+constexpr std::string_view previewed_sidebar =
+    R"({"version": 1, "sidebar": {"containers": [{"spaces": [{"title": "Work", "containerIDs": ["pinned", "p",
+  "unpinned", "u"]}], "topAppsContainerIDs": [{"default": true}, "fav"], "items": [
+  {"id": "p", "childrenIds": ["f", "s"]}, {"id": "f", "title": "Docs", "childrenIds": ["t"], "data": {"list": {}}},
+  {"id": "t", "title": "Guide", "data": {"tab": {"savedURL": "https://guide.example/"}}},
+  {"id": "s", "title": "Settings", "data": {"tab": {"savedURL": "arc://settings"}}},
+  {"id": "u", "childrenIds": ["v"]}, {"id": "v", "data": {"tab": {"savedURL": "https://later.example/"}}},
+  {"id": "fav", "childrenIds": ["m"]}, {"id": "m", "data": {"tab": {"savedURL": "https://mail.example/"}}}]}]}})";
+
+TEST(Preview, TellsTheTreeTheCountsAndWhatIsLeftOut) {
+  const TemporaryFolder temporary;
+  temporary.write("StorableSidebar.json", previewed_sidebar);
+  const Ran shown = run({"preview", temporary.path()});
+  EXPECT_EQ(shown.exit, 0) << shown.err;
+  EXPECT_EQ(shown.out,
+            "Space: Work (profile 0)\n"
+            "  Folder: Docs\n"
+            "    Tab: Guide <https://guide.example/>\n"
+            "Favourites (profile 0)\n"
+            "  Tab: untitled <https://mail.example/>\n"
+            "\n"
+            "Found 1 Arc Space, 2 pinned tabs and 1 folder.\n"
+            "Left out: 1 entry:\n"
+            "  Work: Settings \u2014 a tab whose address is no web address (arc://)\n");
+  const Ran unpinned = run({"preview", "--format", "bookmarks", "--with-unpinned", temporary.path()});
+  EXPECT_EQ(unpinned.exit, 0) << unpinned.err;
+  EXPECT_NE(unpinned.out.find("    Tab: Guide <https://guide.example/>\n"
+                              "  Unpinned tabs\n"
+                              "    Tab: untitled <https://later.example/>\n"),
+            std::string::npos)
+      << unpinned.out;
+  const Ran json = run({"preview", "--json", temporary.path()});
+  EXPECT_EQ(json.exit, 0) << json.err;
+  const std::string told =
+      R"json({"place": "Work", "entry": "Settings", "reason": "a tab whose address is no web address (arc://)"})json";
+  EXPECT_NE(json.out.find(told), std::string::npos) << json.out;
+}
+
+TEST(Unpinned, AskedForWithTheTavolinFormatIsBadUsageThatSaysWhy) {
+  const TemporaryFolder temporary;
+  temporary.write("StorableSidebar.json", previewed_sidebar);
+  const std::string why =
+      "tavolin-core: --with-unpinned needs --format bookmarks: the Tavolin export has no place for unpinned "
+      "tabs\n";
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"read-arc-folder", temporary.path(), "--with-unpinned"},
+        {"read-arc-folder", temporary.path(), "--format", "tavolin", "--with-unpinned"},
+        {"export", temporary.path(), "--with-unpinned", "-o", temporary / "x.json"},
+        {"preview", temporary.path(), "--with-unpinned"}}) {
+    SCOPED_TRACE(args[0]);
+    const Ran refused = run(args);
+    EXPECT_EQ(refused.exit, 2);
+    EXPECT_EQ(refused.err, why);
+    EXPECT_EQ(refused.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(temporary / "x.json"));
+  const Ran made = run({"read-arc-folder", temporary.path(), "--format", "bookmarks", "--with-unpinned"});
+  EXPECT_EQ(made.exit, 0);
+  EXPECT_EQ(made.err, "spaces 1, pinnedTabs 1, unpinnedTabs 1, folders 1, favorites 1, skipped 1\n");
+  EXPECT_NE(made.out.find("<DT><H3>Unpinned tabs</H3>"), std::string::npos) << made.out;
+}
+
+}  // namespace
