@@ -3,6 +3,7 @@ from the export file independently of the core's renderer, and the comparison wi
 
 A tree is a list of nodes, ("tab", title, address) or ("folder", title, children)."""
 
+import json
 import os
 import subprocess
 import urllib.parse
@@ -62,8 +63,8 @@ class Names:
         return f"{name} ({n})"
 
 
-def expected_items(items):
-    names = Names()
+def expected_items(items, names=None):
+    names = names or Names()
     out = []
     for item in items:
         if item["type"] == "tab":
@@ -75,7 +76,9 @@ def expected_items(items):
     return out
 
 
-def expected_tree(export):
+def expected_tree(export, unpinned=None):
+    """The tree the bookmarks file of `export` holds; with `unpinned` (each space's unpinned section, in the
+    export's item form), each space's last sub-folder "Unpinned tabs" when its section holds anything."""
     profiles = sorted({s["profile"] for s in export["spaces"]} | {g["profile"] for g in export["favorites"]})
 
     def content(profile):
@@ -89,7 +92,11 @@ def expected_tree(export):
                 continue
             name, emoji = plain(space.get("name", "")), plain(space.get("emoji", ""))
             title = " ".join(t for t in (emoji, name) if t) or f"Space {position}"
-            out.append(("folder", names.unique(title), expected_items(space["pinned"])))
+            in_space = Names()
+            items = expected_items(space["pinned"], in_space)
+            if unpinned and unpinned[position - 1]:
+                items.append(("folder", in_space.unique("Unpinned tabs"), expected_items(unpinned[position - 1])))
+            out.append(("folder", names.unique(title), items))
         return out
 
     if len(profiles) == 1:
@@ -128,9 +135,33 @@ def differences(expected, found, where):
     return out
 
 
+def unpinned_sections(preview):
+    """Each space's unpinned section, in the export's item form, from a preview's tree (`preview --json`)."""
+    sections = []
+    stack = None  # the lists open at each depth inside the current unpinned section
+    for line in preview["tree"]:
+        depth, kind = line["depth"], line["kind"]
+        if kind == "space":
+            sections.append([])
+            stack = None
+        elif kind == "unpinned":
+            stack = {2: sections[-1]}
+        elif depth <= 1 or kind == "favorites":
+            stack = None
+        elif stack is not None:
+            if kind == "tab":
+                stack[depth].append({"type": "tab", "title": line["title"], "url": line["url"]})
+            else:
+                folder = {"type": "folder", "title": line["title"], "items": []}
+                stack[depth].append(folder)
+                stack[depth + 1] = folder["items"]
+    return sections
+
+
 def cases(core, fixtures, sample, hostile, work):
-    """(name, export file, bookmarks file) for every real Arc folder under fixtures, the sample Arc folder and
-    the hostile export, the bookmarks files written by the core into work."""
+    """(name, export file, bookmarks file, unpinned sections or None) for every real Arc folder under fixtures,
+    also with its unpinned tabs, the sample Arc folder and the hostile export, the bookmarks files written by the
+    core into work."""
 
     def run(args, out):
         subprocess.run([core, *args, "-o", out], check=True, stderr=subprocess.DEVNULL)
@@ -145,10 +176,18 @@ def cases(core, fixtures, sample, hostile, work):
         bookmarks = os.path.join(work, name + ".html")
         run(["read-arc-folder", folder], export)
         run(["read-arc-folder", folder, "--format", "bookmarks"], bookmarks)
-        out.append((name, export, bookmarks))
+        out.append((name, export, bookmarks, None))
+        if folder == sample:
+            continue
+        with_unpinned = os.path.join(work, name + " with unpinned.html")
+        run(["read-arc-folder", folder, "--format", "bookmarks", "--with-unpinned"], with_unpinned)
+        preview = subprocess.run([core, "preview", folder, "--json", "--format", "bookmarks", "--with-unpinned"],
+                                 check=True, capture_output=True).stdout
+        sections = unpinned_sections(json.loads(preview))
+        out.append((name + " with unpinned tabs", export, with_unpinned, sections))
     bookmarks = os.path.join(work, "hostile.html")
     run(["bookmarks", hostile], bookmarks)
-    out.append(("hostile", hostile, bookmarks))
+    out.append(("hostile", hostile, bookmarks, None))
     return out
 
 
