@@ -36,13 +36,15 @@ def line_of(text: str) -> int:
 
 
 class Checksums(unittest.TestCase):
-    def test_the_released_library_keeps_its_checksums(self):
-        # What libraries built before the table moved here report: the signature's text did not change.
-        self.assertEqual(checksums(TABLE_TEXT), {
+    def test_released_operations_keep_their_checksums(self):
+        # What libraries built before the table moved here report: the signatures' text did not change.
+        released = {
             "core_version": 20329, "resolve_address": 53520, "arc_folder_in_home": 52799,
             "read_arc_folder": 29524, "sidebar_file_extension": 26150, "select_tabs_to_rest": 23417,
             "bookmarks_from_export": 18769,
-        })
+        }
+        real = checksums(TABLE_TEXT)
+        self.assertEqual({name: real[name] for name in released}, released)
 
     def test_a_change_changes_exactly_the_operations_it_crosses(self):
         rows = [
@@ -56,7 +58,9 @@ class Checksums(unittest.TestCase):
             ("a result record's field", "  spaces: u32", "  spaces: u64", {"read_arc_folder"}),
             ("two fields swapped", "  spaces: u32\n  pinnedTabs: u32", "  pinnedTabs: u32\n  spaces: u32",
              {"read_arc_folder"}),
-            ("an error's payload", "NotReadable(reason: text)", "NotReadable(reason: bytes)", {"read_arc_folder"}),
+            ("an error's payload", "NotReadable(reason: text)", "NotReadable(reason: bytes)",
+             {"read_arc_folder", "arc_folder_bookmarks", "preview_arc_folder"}),
+            ("a record inside a list inside a record", "  reason: text", "  reason: bytes", {"preview_arc_folder"}),
             ("a case added", "  notAnAddress\n", "  notAnAddress\n  search\n", {"resolve_address"}),
             ("a comment", "  skipped: u32", "  skipped: u32  # entries left out", set()),
         ]
@@ -86,8 +90,8 @@ class WrongTables(unittest.TestCase):
             ("an operation without its arrow", "operation core_version() -> text", "operation core_version()",
              f"{line_of('operation core_version')}: operation core_version: expected "
              "`name(argument: kind, ...) -> kind [throws Name]`"),
-            ("a stray word", "contract 2", "contrakt 2",
-             f"{line_of('contract 2')}: expected contract, record, enumeration or operation, not 'contrakt'"),
+            ("a stray word", "contract 3", "contrakt 3",
+             f"{line_of('contract 3')}: expected contract, record, enumeration or operation, not 'contrakt'"),
             ("an operation defined twice", "operation arc_folder_in_home()", "operation core_version()",
              f"{line_of('operation arc_folder_in_home')}: operation core_version: defined twice"),
         ]
