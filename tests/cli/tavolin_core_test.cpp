@@ -333,8 +333,9 @@ TEST_P(UsageTest, RefusesWithTheUsageText) {
   const Ran ran = run(GetParam().args);
   EXPECT_EQ(ran.exit, 2);
   EXPECT_EQ(ran.out, "");
-  EXPECT_TRUE(ran.err.starts_with(
-      "usage: tavolin-core read-arc-folder FOLDER [--format tavolin|bookmarks] [-o FILE]\n"))
+  EXPECT_TRUE(
+      ran.err.starts_with("usage: tavolin-core read-arc-folder FOLDER [--format tavolin|bookmarks "
+                          "[--with-unpinned]] [-o FILE]\n"))
       << ran.err;
   EXPECT_EQ(ran.err, bare.err);
 }
@@ -343,6 +344,10 @@ INSTANTIATE_TEST_SUITE_P(
     Misuse, UsageTest,
     testing::Values(Usage{"no_command", {}}, Usage{"unknown_command", {"read", "x"}},
                     Usage{"folder_missing", {"read-arc-folder"}},
+                    Usage{"preview_to_a_file", {"preview", "x", "-o", "y"}},
+                    Usage{"preview_json_twice", {"preview", "x", "--json", "--json"}},
+                    Usage{"json_elsewhere", {"read-arc-folder", "x", "--json"}},
+                    Usage{"unpinned_for_bookmarks_command", {"bookmarks", "x", "--with-unpinned"}},
                     Usage{"only_an_output", {"read-arc-folder", "-o", "out.json"}},
                     Usage{"two_folders", {"read-arc-folder", "a", "b"}},
                     Usage{"output_without_file", {"read-arc-folder", "a", "-o"}},
