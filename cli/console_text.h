@@ -27,7 +27,7 @@ class ConsoleTextBuffer : public std::streambuf {
  public:
   explicit ConsoleTextBuffer(ConsoleWriter& writer) : writer_(writer) {}
 
-  // Shows the bytes as text; the writer's failure on failure.
+  // Shows the bytes as text; fails as the writer does.
   tavolin::Result<void, WriteFailure> write_text(std::string_view bytes);
   // The output's end: a sequence still cut short is shown as U+FFFD.
   tavolin::Result<void, WriteFailure> finish();
