@@ -26,19 +26,19 @@ std::vector<std::string> command_line(int argc, char** argv) {
   return std::vector<std::string>(argv, argv + argc);
 }
 
-std::optional<std::string> quote_in_name(std::string_view argument) {
+tavolin::Result<void, QuoteInName> name_without_quote(std::string_view argument) {
 #ifdef _WIN32
-  if (argument.find('"') == std::string_view::npos) return std::nullopt;
+  if (argument.find('"') == std::string_view::npos) return {};
   // What was meant ends where the quote came in; a quote the argument starts with opened it.
   std::string_view meant = argument.starts_with('"') ? argument.substr(1) : argument;
   meant = meant.substr(0, meant.find('"'));
-  return std::string(argument) +
-         " is not a name: no Windows name holds a quotation mark. In a Command Prompt a \\ just before a "
-         "closing quote keeps the quote open; write \"" +
-         std::string(meant) + "\" without the last \\";
+  return QuoteInName{std::string(argument) +
+                     " is not a name: no Windows name holds a quotation mark. In a Command Prompt a \\ just "
+                     "before a closing quote keeps the quote open; write \"" +
+                     std::string(meant) + "\" without the last \\"};
 #else
   (void)argument;
-  return std::nullopt;
+  return {};
 #endif
 }
 

@@ -23,7 +23,7 @@ class WindowsConsole final : public ConsoleWriter {
  public:
   explicit WindowsConsole(HANDLE handle) : handle_(handle) {}
 
-  std::optional<std::string> write(std::u16string_view text) override {
+  tavolin::Result<void, WriteFailure> write(std::u16string_view text) override {
     static_assert(sizeof(wchar_t) == sizeof(char16_t));
     while (!text.empty()) {
       std::size_t piece = std::min(text.size(), most_per_write);
@@ -32,12 +32,12 @@ class WindowsConsole final : public ConsoleWriter {
       DWORD written = 0;
       if (::WriteConsoleW(handle_, reinterpret_cast<const wchar_t*>(text.data()), static_cast<DWORD>(piece),
                           &written, nullptr) == 0) {
-        return "Windows error " + std::to_string(::GetLastError());
+        return WriteFailure{"Windows error " + std::to_string(::GetLastError())};
       }
-      if (written == 0) return std::string("the console took none of the text");
+      if (written == 0) return WriteFailure{"the console took none of the text"};
       text.remove_prefix(std::min<std::size_t>(written, text.size()));
     }
-    return std::nullopt;
+    return {};
   }
 
  private:

@@ -65,21 +65,21 @@ std::size_t decode(std::string_view bytes, std::u16string& text) {
 
 }  // namespace
 
-std::optional<std::string> ConsoleTextBuffer::write_text(std::string_view bytes) {
+tavolin::Result<void, WriteFailure> ConsoleTextBuffer::write_text(std::string_view bytes) {
   if (!cut_.empty()) {
     // The cut sequence's end, or the byte that shows it has none: at most the 3 bytes it can still lack.
     std::string joined = cut_ + std::string(bytes.substr(0, 4 - cut_.size()));
     const tavolin::Utf8Sequence sequence = tavolin::utf8_sequence_at(joined, 0);
     if (cut_short(joined, 0, sequence)) {
       cut_ = std::move(joined);
-      return std::nullopt;
+      return {};
     }
     // An ill-formed sequence's longest start is at least all of the cut.
     bytes.remove_prefix(sequence.length - cut_.size());
     cut_.clear();
     std::u16string text;
     append(text, joined, sequence);
-    if (auto failed = writer_.write(text)) return failed;
+    if (auto shown = writer_.write(text); !shown) return shown;
   }
   while (!bytes.empty()) {
     const std::string_view slice = bytes.substr(0, slice_bytes);
@@ -88,7 +88,7 @@ std::optional<std::string> ConsoleTextBuffer::write_text(std::string_view bytes)
     const std::size_t cut = decode(slice, text);
     bytes.remove_prefix(slice.size() - cut);
     if (!text.empty()) {
-      if (auto failed = writer_.write(text)) return failed;
+      if (auto shown = writer_.write(text); !shown) return shown;
     }
     // A sequence cut at a slice's end is decoded with the next slice; at the end of the bytes it waits.
     if (bytes.size() == cut) {
@@ -96,11 +96,11 @@ std::optional<std::string> ConsoleTextBuffer::write_text(std::string_view bytes)
       break;
     }
   }
-  return std::nullopt;
+  return {};
 }
 
-std::optional<std::string> ConsoleTextBuffer::finish() {
-  if (cut_.empty()) return std::nullopt;
+tavolin::Result<void, WriteFailure> ConsoleTextBuffer::finish() {
+  if (cut_.empty()) return {};
   cut_.clear();
   return writer_.write(std::u16string(1, replacement));
 }
@@ -108,11 +108,11 @@ std::optional<std::string> ConsoleTextBuffer::finish() {
 ConsoleTextBuffer::int_type ConsoleTextBuffer::overflow(int_type byte) {
   if (traits_type::eq_int_type(byte, traits_type::eof())) return traits_type::not_eof(byte);
   const char one = traits_type::to_char_type(byte);
-  return write_text({&one, 1}) ? traits_type::eof() : byte;
+  return write_text({&one, 1}) ? byte : traits_type::eof();
 }
 
 std::streamsize ConsoleTextBuffer::xsputn(const char* bytes, std::streamsize count) {
-  return write_text({bytes, static_cast<std::size_t>(count)}) ? 0 : count;
+  return write_text({bytes, static_cast<std::size_t>(count)}) ? count : 0;
 }
 
 }  // namespace tavolin::cli

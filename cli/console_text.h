@@ -3,10 +3,12 @@
 // written to it and hands the text on to a writer. Nothing in it is Windows' own, so it is tested on every
 // platform; console_stream.h puts it in front of a real console.
 
-#include <optional>
 #include <streambuf>
 #include <string>
 #include <string_view>
+
+#include "cli/write_failure.h"
+#include "core/support/result.h"
 
 namespace tavolin::cli {
 
@@ -14,8 +16,8 @@ namespace tavolin::cli {
 class ConsoleWriter {
  public:
   virtual ~ConsoleWriter() = default;
-  // Shows all of the text; the system's description of the error on failure.
-  virtual std::optional<std::string> write(std::u16string_view text) = 0;
+  // Shows all of the text.
+  virtual tavolin::Result<void, WriteFailure> write(std::u16string_view text) = 0;
 };
 
 // Decodes the UTF-8 written to it and hands the text to the writer within the same write: it holds back only
@@ -25,18 +27,16 @@ class ConsoleTextBuffer : public std::streambuf {
  public:
   explicit ConsoleTextBuffer(ConsoleWriter& writer) : writer_(writer) {}
 
-  // Shows the bytes as text; the writer's error on failure.
-  std::optional<std::string> write_text(std::string_view bytes);
+  // Shows the bytes as text; fails as the writer does.
+  tavolin::Result<void, WriteFailure> write_text(std::string_view bytes);
   // The output's end: a sequence still cut short is shown as U+FFFD.
-  std::optional<std::string> finish();
+  tavolin::Result<void, WriteFailure> finish();
 
  protected:
   int_type overflow(int_type byte) override;
   std::streamsize xsputn(const char* bytes, std::streamsize count) override;
 
  private:
-  std::optional<std::string> write_whole_sequences(std::string_view bytes);
-
   ConsoleWriter& writer_;
   std::string cut_;  // the start of a sequence whose end has not been written yet, at most 3 bytes
 };

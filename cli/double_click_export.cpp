@@ -120,14 +120,14 @@ int export_into_downloads(DoubleClickDesktop& desktop, std::ostream& out,
   const auto export_file = save_numbered_file(
       *downloads, tavolin::client::suggestedFileName(today, tavolin::client::sidebarFileExtension()),
       exported.file);
-  if (const auto* failed = std::get_if<NotSaved>(&export_file)) return not_saved(out, *failed);
-  const std::string& export_path = std::get<SavedAt>(export_file).path;
+  if (!export_file) return not_saved(out, export_file.error());
+  const std::string& export_path = export_file.value().path;
   out << "Saved the export for Tavolin:\n    " << export_path << "\n";
 
   const auto bookmarks_file =
       save_numbered_file(*downloads, tavolin::client::suggestedBookmarksFileName(today), files.bookmarks);
-  if (const auto* failed = std::get_if<NotSaved>(&bookmarks_file)) return not_saved(out, *failed);
-  out << "Saved a bookmarks file for other browsers:\n    " << std::get<SavedAt>(bookmarks_file).path << "\n";
+  if (!bookmarks_file) return not_saved(out, bookmarks_file.error());
+  out << "Saved a bookmarks file for other browsers:\n    " << bookmarks_file.value().path << "\n";
 
   if (!desktop.show_in_folder(export_path)) {
     out << "The folder could not be opened to show them; open your Downloads folder to find them.\n";

@@ -43,7 +43,7 @@ int open_file(const std::string& path, int flags, int mode) {
 #endif
 }
 
-std::optional<std::string> write_all(int descriptor, std::string_view bytes) {
+tavolin::Result<void, WriteFailure> write_all(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t chunk = std::min(bytes.size(), most_per_write);
 #ifdef _WIN32
@@ -53,11 +53,11 @@ std::optional<std::string> write_all(int descriptor, std::string_view bytes) {
 #endif
     if (written < 0) {
       if (errno == EINTR) continue;
-      return std::string(std::strerror(errno));
+      return WriteFailure{std::strerror(errno)};
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  return std::nullopt;
+  return {};
 }
 
 void binary_standard_streams() {

@@ -3,17 +3,19 @@
 // is opened by its wide form, and every file is binary: no "\r" added before "\n", no Ctrl-Z taken as the
 // end.
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "cli/write_failure.h"
+#include "core/support/result.h"
 
 namespace tavolin::cli {
 
 // The descriptor, or -1 with errno set. `flags` as for open(2); the descriptor is never inherited.
 int open_file(const std::string& path, int flags, int mode = 0666);
 
-// Writes all the bytes; the system's description of the error on failure.
-std::optional<std::string> write_all(int descriptor, std::string_view bytes);
+// Writes all the bytes.
+tavolin::Result<void, WriteFailure> write_all(int descriptor, std::string_view bytes);
 
 // Puts standard input and output in binary mode where the platform has another (Windows), so that no "\r" is
 // added and a Ctrl-Z byte read is a byte like any other; nothing elsewhere.

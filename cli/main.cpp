@@ -116,8 +116,8 @@ tavolin::Result<Operands, BadUsage> operands(std::span<const std::string> args, 
 tavolin::Result<void, Refused> refuse_quoted_names(const Operands& parsed) {
   for (const auto* name : {&parsed.folder, &parsed.output}) {
     if (!*name) continue;
-    if (const auto message = tavolin::cli::quote_in_name(**name)) {
-      std::cerr << "tavolin-core: " << *message << "\n";
+    if (const auto taken = tavolin::cli::name_without_quote(**name); !taken) {
+      std::cerr << "tavolin-core: " << taken.error().message << "\n";
       return Refused{exit_status::usage};
     }
   }
@@ -236,7 +236,8 @@ int in_format(Format format, const std::string& export_file, Use&& use) {
 }
 
 // Standard output when no file is named.
-std::optional<std::string> write_output(const std::optional<std::string>& output, std::string_view bytes) {
+tavolin::Result<void, tavolin::cli::WriteFailure> write_output(const std::optional<std::string>& output,
+                                                               std::string_view bytes) {
   return output ? tavolin::cli::write_file(*output, bytes) : tavolin::cli::write_standard_output(bytes);
 }
 
@@ -263,8 +264,8 @@ int read_arc_folder_command(std::span<const std::string> args) {
   }
   return with_export(*given.folder, [&](const ArcSidebarExport& exported) {
     return in_format(given.format.value_or(Format::tavolin), exported.file, [&](std::string_view bytes) {
-      if (const auto failed = write_output(given.output, bytes)) {
-        return write_failed(given.output.value_or("standard output"), *failed);
+      if (const auto written = write_output(given.output, bytes); !written) {
+        return write_failed(given.output.value_or("standard output"), written.error().why);
       }
       std::cerr << tavolin::cli::counts_line(exported) << "\n";
       return exit_status::success;
@@ -307,7 +308,9 @@ int export_command(std::span<const std::string> args) {
   }
   return with_export(*folder, [&](const ArcSidebarExport& exported) {
     return in_format(format, exported.file, [&](std::string_view bytes) {
-      if (const auto failed = tavolin::cli::save_file(target, bytes)) return write_failed(target, *failed);
+      if (const auto saved = tavolin::cli::save_file(target, bytes); !saved) {
+        return write_failed(target, saved.error().why);
+      }
       std::cout << tavolin::client::summarySentence(exported.spaces, tavolin::client::tabsShown(exported),
                                                     exported.folders)
                 << "\n";
@@ -327,8 +330,8 @@ int bookmarks_command(std::span<const std::string> args) {
   const auto read = tavolin::cli::read_input_file(*given.folder);
   if (!read) return report(read.error());
   return in_format(Format::bookmarks, read.value(), [&](std::string_view bytes) {
-    if (const auto failed = write_output(given.output, bytes)) {
-      return write_failed(given.output.value_or("standard output"), *failed);
+    if (const auto written = write_output(given.output, bytes); !written) {
+      return write_failed(given.output.value_or("standard output"), written.error().why);
     }
     return exit_status::success;
   });

@@ -36,8 +36,8 @@ std::string numbered(std::string_view name, int number) {
 
 }  // namespace
 
-std::variant<SavedAt, NotSaved> save_numbered_file(const std::string& folder, std::string_view name,
-                                                   std::string_view bytes) {
+tavolin::Result<SavedAt, NotSaved> save_numbered_file(const std::string& folder, std::string_view name,
+                                                      std::string_view bytes) {
   for (int number = 1; number <= most_numbers; ++number) {
     const std::string path =
         utf8_text((utf8_path(folder) / utf8_path(numbered(name, number))).make_preferred());
@@ -51,11 +51,11 @@ std::variant<SavedAt, NotSaved> save_numbered_file(const std::string& folder, st
     }
     // Nothing was written to it, and save_file replaces it whole: a failure to close it loses nothing.
     ::close(claimed);
-    if (const auto failed = save_file(path, bytes)) {
+    if (const auto saved = save_file(path, bytes); !saved) {
       // The empty file is ours; the failure to report is the save's, whether or not it can be taken away.
       std::error_code not_removed;
       std::filesystem::remove(utf8_path(path), not_removed);
-      return NotSaved{path, *failed};
+      return NotSaved{path, saved.error().why};
     }
     return SavedAt{path};
   }

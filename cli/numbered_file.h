@@ -5,7 +5,8 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "core/support/result.h"
 
 namespace tavolin::cli {
 
@@ -18,7 +19,7 @@ struct NotSaved {
 };
 
 // `name` has its extension after its last dot ("Arc export 2026-12-14.json").
-std::variant<SavedAt, NotSaved> save_numbered_file(const std::string& folder, std::string_view name,
-                                                   std::string_view bytes);
+tavolin::Result<SavedAt, NotSaved> save_numbered_file(const std::string& folder, std::string_view name,
+                                                      std::string_view bytes);
 
 }  // namespace tavolin::cli

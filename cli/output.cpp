@@ -17,15 +17,15 @@
 
 namespace tavolin::cli {
 
-std::optional<std::string> write_file(const std::string& path, std::string_view bytes) {
+tavolin::Result<void, WriteFailure> write_file(const std::string& path, std::string_view bytes) {
   const int descriptor = open_file(path, O_WRONLY | O_CREAT | O_TRUNC);
-  if (descriptor < 0) return std::string(std::strerror(errno));
-  auto failed = write_all(descriptor, bytes);
-  if (::close(descriptor) != 0 && !failed) failed = std::string(std::strerror(errno));
-  return failed;
+  if (descriptor < 0) return WriteFailure{std::strerror(errno)};
+  auto written = write_all(descriptor, bytes);
+  if (::close(descriptor) != 0 && written) return WriteFailure{std::strerror(errno)};
+  return written;
 }
 
-std::optional<std::string> write_standard_output(std::string_view bytes) {
+tavolin::Result<void, WriteFailure> write_standard_output(std::string_view bytes) {
   // A console is read by a person: there the export is shown as text, like every other line.
   if (ConsoleTextBuffer* console = standard_output_console()) return console->write_text(bytes);
   return write_all(::fileno(stdout), bytes);

@@ -8,14 +8,15 @@
 // target that is not a regular file is refused. Windows: an existing file is replaced keeping its attributes;
 // a read-only one is refused.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
+#include "cli/write_failure.h"
+#include "core/support/result.h"
+
 namespace tavolin::cli {
 
-// The reason on failure, as one line: the error's description (POSIX: strerror's; Windows: our own, from
-// windows_error_text.h), or "not a regular file".
-std::optional<std::string> save_file(const std::string& path, std::string_view bytes);
+// The failure's `why` is the error's description, or "not a regular file".
+tavolin::Result<void, WriteFailure> save_file(const std::string& path, std::string_view bytes);
 
 }  // namespace tavolin::cli

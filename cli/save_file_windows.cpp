@@ -15,8 +15,8 @@ namespace tavolin::cli {
 
 namespace {
 
-std::string failure(DWORD error) {
-  return windows_error_text(error);
+WriteFailure failure(DWORD error) {
+  return WriteFailure{windows_error_text(error)};
 }
 
 class Handle {
@@ -38,12 +38,12 @@ class Handle {
 
 // The full path, "\\" between names: ReplaceFileW takes no other form everywhere. One of MAX_PATH characters
 // or more is given its long form ("\\?\"), which the file calls take whatever its length.
-std::optional<std::wstring> full_path(const std::wstring& path) {
+tavolin::Result<std::wstring, WriteFailure> full_path(const std::wstring& path) {
   std::wstring full(MAX_PATH, L'\0');
   while (true) {
     const DWORD length =
         ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return std::nullopt;
+    if (length == 0) return failure(::GetLastError());
     if (length < full.size()) {
       full.resize(length);
       break;
@@ -66,8 +66,9 @@ std::wstring unused_name(const std::wstring& folder) {
 
 // The temporary file, created and tracked by the guard as one step. Others may delete it while it is open, so
 // that the guard's handler, on its own thread, can take it away while the save still writes.
-std::optional<std::wstring> create_temporary(const std::wstring& folder, TemporaryFileGuard& guard,
-                                             HANDLE& created, DWORD& error) {
+tavolin::Result<std::wstring, WriteFailure> create_temporary(const std::wstring& folder,
+                                                             TemporaryFileGuard& guard, HANDLE& created) {
+  DWORD error = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::wstring name = unused_name(folder);
     const TemporaryFileGuard::Held held;
@@ -77,16 +78,15 @@ std::optional<std::wstring> create_temporary(const std::wstring& folder, Tempora
       if (guard.track(name)) return name;
       ::CloseHandle(created);
       ::DeleteFileW(name.c_str());
-      error = ERROR_FILENAME_EXCED_RANGE;
-      return std::nullopt;
+      return failure(ERROR_FILENAME_EXCED_RANGE);
     }
     error = ::GetLastError();
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return std::nullopt;
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return failure(error);
   }
-  return std::nullopt;
+  return failure(error);
 }
 
-std::optional<std::string> write_and_flush(HANDLE file, std::string_view bytes) {
+tavolin::Result<void, WriteFailure> write_and_flush(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), std::size_t{1} << 30));
     DWORD written = 0;
@@ -94,57 +94,58 @@ std::optional<std::string> write_and_flush(HANDLE file, std::string_view bytes) 
     bytes.remove_prefix(written);
   }
   if (::FlushFileBuffers(file) == 0) return failure(::GetLastError());
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace
 
-std::optional<std::string> save_file(const std::string& path, std::string_view bytes) {
+tavolin::Result<void, WriteFailure> save_file(const std::string& path, std::string_view bytes) {
   return save_file(path, bytes, ::ReplaceFileW);
 }
 
 // Replacing keeps what Windows attaches to the existing file (attributes, security, creation time); a new
 // file is moved into place and the move written through before the call returns.
-std::optional<std::string> save_file(const std::string& path, std::string_view bytes,
-                                     ReplaceFileCall replace) {
+tavolin::Result<void, WriteFailure> save_file(const std::string& path, std::string_view bytes,
+                                              ReplaceFileCall replace) {
   const auto given = tavolin::wide_from_utf8(path);
   if (!given || given->empty()) return failure(ERROR_INVALID_PARAMETER);
-  const auto target = full_path(*given);
-  if (!target) return failure(::GetLastError());
+  const auto full = full_path(*given);
+  if (!full) return full.error();
+  const std::wstring& target = full.value();
 
-  const DWORD attributes = ::GetFileAttributesW(target->c_str());
+  const DWORD attributes = ::GetFileAttributesW(target.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::string("Is a directory");
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return WriteFailure{"Is a directory"};
   if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return failure(ERROR_ACCESS_DENIED);
   if (!exists) {
     const DWORD error = ::GetLastError();
     if (error != ERROR_FILE_NOT_FOUND) return failure(error);
   }
 
-  const std::wstring folder = target->substr(0, target->find_last_of(L'\\') + 1);
+  const std::wstring folder = target.substr(0, target.find_last_of(L'\\') + 1);
   TemporaryFileGuard guard;
   HANDLE created = INVALID_HANDLE_VALUE;
-  DWORD error = ERROR_FILE_EXISTS;
-  const auto temporary = create_temporary(folder, guard, created, error);
-  if (!temporary) return failure(error);
+  const auto created_name = create_temporary(folder, guard, created);
+  if (!created_name) return created_name.error();
+  const std::wstring& temporary = created_name.value();
   Handle file(created);
-  auto failed = write_and_flush(file.get(), bytes);
-  if (!file.close() && !failed) failed = failure(::GetLastError());
+  auto saved = write_and_flush(file.get(), bytes);
+  if (!file.close() && saved) saved = failure(::GetLastError());
 
   // An interruption waits until the target holds either its old bytes or the new ones again.
   const TemporaryFileGuard::Held held;
   bool keep_temporary = false;
-  if (!failed && exists) {
-    const Replaced replaced = replace_file(*target, *temporary, unused_name(folder), replace);
-    if (replaced.error != ERROR_SUCCESS) failed = failure(replaced.error);
+  if (saved && exists) {
+    const Replaced replaced = replace_file(target, temporary, unused_name(folder), replace);
+    if (replaced.error != ERROR_SUCCESS) saved = failure(replaced.error);
     keep_temporary = replaced.replacement_needed;
-  } else if (!failed && ::MoveFileExW(temporary->c_str(), target->c_str(),
-                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-    failed = failure(::GetLastError());
+  } else if (saved && ::MoveFileExW(temporary.c_str(), target.c_str(),
+                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    saved = failure(::GetLastError());
   }
-  if (failed && !keep_temporary) ::DeleteFileW(temporary->c_str());
+  if (!saved && !keep_temporary) ::DeleteFileW(temporary.c_str());
   guard.forget();
-  return failed;
+  return saved;
 }
 
 }  // namespace tavolin::cli

@@ -2,7 +2,6 @@
 // save_file with the call that replaces an existing target given, for tests that answer with the failures
 // Wine never gives (see replace_file_windows.h).
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +10,7 @@
 
 namespace tavolin::cli {
 
-std::optional<std::string> save_file(const std::string& path, std::string_view bytes,
-                                     ReplaceFileCall replace);
+tavolin::Result<void, WriteFailure> save_file(const std::string& path, std::string_view bytes,
+                                              ReplaceFileCall replace);
 
 }  // namespace tavolin::cli

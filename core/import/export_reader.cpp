@@ -19,7 +19,8 @@ namespace {
 using json::Reader;
 
 // One strict read of an export file, in one pass. Every reading function returns false on a refusal; the
-// innermost one names what was wrong (`what_`), so the outer ones only pass the refusal on.
+// innermost one names what was wrong to the reader (Reader::name_failure), so the outer ones only pass the
+// refusal on.
 class ExportReading {
  public:
   explicit ExportReading(std::string_view bytes) : reader_(bytes, arena_) {}
@@ -54,18 +55,18 @@ class ExportReading {
     const Field<Out>& field = fields[fault.field];
     switch (fault.rule) {
       case json::RecordFault::Rule::repeated:
-        because(std::string(field.name) + " is repeated");
+        reader_.name_failure(std::string(field.name) + " is repeated");
         break;
       case json::RecordFault::Rule::missing:
-        because(std::string(field.missing));
+        reader_.name_failure(std::string(field.missing));
         break;
       case json::RecordFault::Rule::value:
-        because(std::string(field.misfit));
+        reader_.name_failure(std::string(field.misfit));
         break;
       case json::RecordFault::Rule::none:
         break;
     }
-    because(std::string(not_an_object));
+    reader_.name_failure(std::string(not_an_object));
     return false;
   }
 
@@ -247,36 +248,34 @@ class ExportReading {
     return reader_.position();
   }
 
-  // Names the refusal, unless something deeper named it already.
-  void because(std::string what) {
-    if (what_.empty()) what_ = std::move(what);
-  }
   bool missing(std::string what) {
-    because(std::move(what));
-    return reader_.missing_member();
+    const bool read = reader_.missing_member();
+    reader_.name_failure(std::move(what));
+    return read;
   }
   // A value read whole and found wanting: refused at its first byte, `at`.
   bool refuse(std::string what, std::size_t at) {
-    what_ = std::move(what);
-    return reader_.refuse_value(at);
+    const bool read = reader_.refuse_value(at);
+    reader_.name_failure(std::move(what));
+    return read;
   }
 
   // A syntax fault anywhere is the refusal, ahead of an earlier fault of shape (the rest is checked in the
   // same pass), for the reason the Arc document's head view ranks them so (`Outcome` in arc_document.cpp).
   ExportRefusal refusal() {
     json::Failure failure = reader_.failure();
+    const std::string what = reader_.failure_name();
     if (failure.kind == json::FailureKind::shape && (!reader_.recover(0) || !reader_.end())) {
       failure = reader_.failure();
     }
     const std::string where =
         " (line " + std::to_string(failure.line) + ", column " + std::to_string(failure.column) + ")";
     if (failure.kind == json::FailureKind::syntax) return ExportRefusal{"not JSON" + where};
-    return ExportRefusal{what_ + where};
+    return ExportRefusal{what + where};
   }
 
   std::pmr::monotonic_buffer_resource arena_;
   Reader reader_;
-  std::string what_;
   std::set<std::uint32_t> group_profiles_;
 };
 

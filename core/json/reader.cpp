@@ -17,6 +17,7 @@ namespace tavolin::json {
 
 bool Reader::fail(FailureKind kind, std::size_t at) {
   failure_ = failure_at(kind, input_, at);
+  failure_name_.clear();
   resume_ = Resume::none;
   return false;
 }

@@ -5,7 +5,9 @@
 //
 // Cursor invariant: every reading function may be called with whitespace before the value; it consumes the
 // value and leaves the cursor on the byte just after it. On failure it returns false and failure() tells what
-// and where; the reader must not be used further, but for recover() (below).
+// and where; the reader must not be used further, but for recover() (below). That is the one way a read built
+// on the reader fails: its own reading functions return false in turn, and a caller with words of its own for
+// a failure gives them to the reader too (name_failure()), never keeps them beside it.
 //
 // Strings that need no unescaping are returned as views into the input; unescaped strings live in the arena.
 // Kept strings (string(), value(), names inside value()) are checked to be UTF-8; skipped strings and record
@@ -29,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/json/failure.h"
 #include "core/json/scan.h"
@@ -93,6 +96,14 @@ class Reader {
   std::size_t depth() const { return depth_; }
 
   const Failure& failure() const { return failure_; }
+  // What a caller that names its faults says of the failure: the one it raised, or one the reader raised in a
+  // value the caller asked for. The first name given stands, so the innermost reading function, which knows
+  // most, names it and those around it only pass it on; a later failure (recover() finding the text no JSON)
+  // has no name until it is given one. Empty when none was given.
+  void name_failure(std::string name) {
+    if (failure_name_.empty()) failure_name_ = std::move(name);
+  }
+  const std::string& failure_name() const { return failure_name_; }
 
   // Skipped arrays and objects are read byte by byte from here on, never by the structural skip: the
   // reference the structural skip is tested against.
@@ -144,6 +155,7 @@ class Reader {
   std::size_t last_name_end_ = 0;
   std::size_t last_close_ = 0;
   Failure failure_{FailureKind::syntax, 1, 0};
+  std::string failure_name_;
 };
 
 template <bool kept_names, class OnMember>

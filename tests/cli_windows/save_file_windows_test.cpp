@@ -30,6 +30,11 @@ std::set<std::string> entries(const std::string& folder) {
   return names;
 }
 
+// "saved", or the failure's text.
+std::string outcome(const tavolin::Result<void, tavolin::cli::WriteFailure>& saved) {
+  return saved ? "saved" : "not saved: " + saved.error().why;
+}
+
 std::wstring backup_seen;
 
 BOOL WINAPI replaces(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID, LPVOID) {
@@ -62,30 +67,31 @@ TEST(SaveFileWindows, TheTargetHoldsTheOldOrTheNewBytesWhateverReplaceFileAnswer
   const struct {
     const char* name;
     tavolin::cli::ReplaceFileCall call;
-    std::optional<std::string> failed;
+    std::string outcome;
     std::string target;
   } rows[] = {
-      {"replaced", replaces, std::nullopt, "new"},
+      {"replaced", replaces, "saved", "new"},
       {"1175: the replaced file could not be removed, nothing changed", cannot_remove_replaced,
-       "Windows error 1175", "old"},
+       "not saved: Windows error 1175", "old"},
       {"1176: the replaced file is gone, the replacement under its own name",
-       cannot_move_replacement_replaced_gone, std::nullopt, "new"},
-      {"1176: both under their own names", cannot_move_replacement_both_kept, "Windows error 1176", "old"},
+       cannot_move_replacement_replaced_gone, "saved", "new"},
+      {"1176: both under their own names", cannot_move_replacement_both_kept, "not saved: Windows error 1176",
+       "old"},
       {"1177: the replaced file under the backup name", cannot_move_replacement_replaced_as_backup,
-       "Windows error 1177", "old"},
+       "not saved: Windows error 1177", "old"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     TemporaryFolder temporary;
     const std::string target = temporary.write("export.json", "old");
-    EXPECT_EQ(tavolin::cli::save_file(target, "new", row.call), row.failed);
+    EXPECT_EQ(outcome(tavolin::cli::save_file(target, "new", row.call)), row.outcome);
     EXPECT_EQ(file_bytes(target), row.target);
     EXPECT_EQ(entries(temporary.path()), std::set<std::string>{"export.json"});
   }
   // The backup is a short name in the target's folder, whatever the target's name.
   TemporaryFolder temporary;
   const std::string target = temporary.write(std::string(200, 'n') + ".json", "old");
-  ASSERT_EQ(tavolin::cli::save_file(target, "new", replaces), std::nullopt);
+  ASSERT_EQ(outcome(tavolin::cli::save_file(target, "new", replaces)), "saved");
   const std::filesystem::path backup(backup_seen);
   EXPECT_EQ(std::filesystem::equivalent(backup.parent_path(), tavolin_test::utf8_path(temporary.path())),
             true);
@@ -99,7 +105,7 @@ TEST(SaveFileWindows, ATargetNamedWith255CharactersIsSaved) {
   for (const bool existed : {false, true}) {
     SCOPED_TRACE(existed ? "existing" : "new");
     if (existed) temporary.write(name, "old");
-    EXPECT_EQ(tavolin::cli::save_file(temporary / name, "new"), std::nullopt);
+    EXPECT_EQ(outcome(tavolin::cli::save_file(temporary / name, "new")), "saved");
     EXPECT_EQ(file_bytes(temporary / name), "new");
     EXPECT_EQ(entries(temporary.path()), std::set<std::string>{name});
   }
@@ -113,9 +119,9 @@ TEST(SaveFileWindows, AFileInUseByAnotherProgramIsRefusedAndKept) {
   ASSERT_TRUE(wide);
   const HANDLE held = ::CreateFileW(wide->c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  const auto failed = tavolin::cli::save_file(target, "new");
+  const std::string saved = outcome(tavolin::cli::save_file(target, "new"));
   ::CloseHandle(held);
-  EXPECT_EQ(failed, "in use by another program");
+  EXPECT_EQ(saved, "not saved: in use by another program");
   EXPECT_EQ(file_bytes(target), "old");
   EXPECT_EQ(entries(temporary.path()), std::set<std::string>{"export.json"});
 }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,15 +13,21 @@
 namespace {
 
 using tavolin::cli::ConsoleTextBuffer;
+using tavolin::cli::WriteFailure;
+
+// "shown", or the failure's text.
+std::string outcome(const tavolin::Result<void, WriteFailure>& written) {
+  return written ? "shown" : "not shown: " + written.error().why;
+}
 
 // What a console would show, and each piece of text it was handed.
 class RecordingConsole final : public tavolin::cli::ConsoleWriter {
  public:
-  std::optional<std::string> write(std::u16string_view text) override {
-    if (refuse) return std::string("refused");
+  tavolin::Result<void, WriteFailure> write(std::u16string_view text) override {
+    if (refuse) return WriteFailure{"refused"};
     pieces.emplace_back(text);
     shown += text;
-    return std::nullopt;
+    return {};
   }
 
   std::u16string shown;
@@ -84,12 +89,12 @@ TEST(ConsoleTextBuffer, ShowsWhatTheBytesSay) {
     SCOPED_TRACE(row.name);
     RecordingConsole console;
     ConsoleTextBuffer buffer(console);
-    for (const std::string& write : row.writes) EXPECT_EQ(buffer.write_text(write), std::nullopt);
+    for (const std::string& write : row.writes) EXPECT_EQ(outcome(buffer.write_text(write)), "shown");
     EXPECT_EQ(console.shown, row.shown);
-    EXPECT_EQ(buffer.finish(), std::nullopt);
+    EXPECT_EQ(outcome(buffer.finish()), "shown");
     EXPECT_EQ(console.shown, row.shown + row.at_end);
     // Finishing twice adds nothing.
-    EXPECT_EQ(buffer.finish(), std::nullopt);
+    EXPECT_EQ(outcome(buffer.finish()), "shown");
     EXPECT_EQ(console.shown, row.shown + row.at_end);
   }
 }
@@ -97,8 +102,8 @@ TEST(ConsoleTextBuffer, ShowsWhatTheBytesSay) {
 TEST(ConsoleTextBuffer, NeverHandsOnHalfASurrogatePair) {
   RecordingConsole console;
   ConsoleTextBuffer buffer(console);
-  ASSERT_EQ(buffer.write_text("\xF0\x9F"), std::nullopt);
-  ASSERT_EQ(buffer.write_text("\x8F\xA1!"), std::nullopt);
+  ASSERT_EQ(outcome(buffer.write_text("\xF0\x9F")), "shown");
+  ASSERT_EQ(outcome(buffer.write_text("\x8F\xA1!")), "shown");
   EXPECT_EQ(console.pieces, (std::vector<std::u16string>{u"\U0001F3E1", u"!"}));
 }
 
@@ -120,7 +125,7 @@ TEST(ConsoleTextBuffer, PassesOnTheConsolesRefusal) {
   RecordingConsole console;
   console.refuse = true;
   ConsoleTextBuffer buffer(console);
-  EXPECT_EQ(buffer.write_text("export"), "refused");
+  EXPECT_EQ(outcome(buffer.write_text("export")), "not shown: refused");
   std::ostream stream(&buffer);
   stream << "summary\n";
   EXPECT_TRUE(stream.bad());

@@ -288,5 +288,76 @@ TEST(ReaderFailure, WrongKindAfterItsSyntax) {
   }
 }
 
+// A caller's own words for a failure are kept with it in the reader: the first name given stands, whether the
+// caller raised the failure or the reader did inside a value the caller asked for, and a failure found later
+// has none until it is named.
+TEST(ReaderFailure, KeepsTheFirstNameACallerGivesIt) {
+  struct NameRow {
+    const char* name;
+    std::string input;
+    // Reads the input, naming what it refuses; true when the read went through.
+    bool (*read)(Reader&);
+    std::string expected;
+  };
+  const auto outcome = [](const NameRow& row) {
+    std::pmr::monotonic_buffer_resource arena;
+    Reader reader(row.input, arena);
+    if (row.read(reader)) return std::string("accepted");
+    return describe(reader.failure()) + ": \"" + reader.failure_name() + "\"";
+  };
+  const NameRow rows[] = {
+      {"a value the caller refuses", R"(  "tab")",
+       [](Reader& reader) {
+         const std::size_t at = (reader.peek(), reader.position());
+         std::string_view text;
+         if (!reader.string(text)) return false;
+         const bool read = reader.refuse_value(at);
+         reader.name_failure("type isn't \"folder\"");
+         return read;
+       },
+       "shape at line 1, column 3: \"type isn't \"folder\"\""},
+      {"a wrong kind the reader found, named by its caller", "[1]",
+       [](Reader& reader) {
+         std::string_view text;
+         if (reader.string(text)) return true;
+         reader.name_failure("title isn't a text");
+         return false;
+       },
+       "shape at line 1, column 1: \"title isn't a text\""},
+      {"named from inside out: the innermost name stands", R"({"a": 5})",
+       [](Reader& reader) {
+         const bool read = reader.object([&](std::string_view) {
+           std::string_view text;
+           if (reader.string(text)) return true;
+           reader.name_failure("a isn't a text");
+           return false;
+         });
+         if (!read) reader.name_failure("the file isn't an object");
+         return read;
+       },
+       "shape at line 1, column 7: \"a isn't a text\""},
+      {"unnamed", "5",
+       [](Reader& reader) {
+         std::string_view text;
+         return reader.string(text);
+       },
+       "shape at line 1, column 1: \"\""},
+      {"a failure found after a named one has no name", R"([5, ])",
+       [](Reader& reader) {
+         return reader.array([&] {
+           std::string_view text;
+           if (reader.string(text)) return true;
+           reader.name_failure("an element isn't a text");
+           return reader.recover(1);
+         });
+       },
+       "syntax at line 1, column 5: \"\""},
+  };
+  for (const NameRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(outcome(row), row.expected);
+  }
+}
+
 }  // namespace
 }  // namespace tavolin::json

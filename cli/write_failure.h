@@ -1,0 +1,14 @@
+#pragma once
+// Why bytes the command-line tool meant to write were not written, for the line that reports it.
+
+#include <string>
+
+namespace tavolin::cli {
+
+struct WriteFailure {
+  // One line: the system's description of the error (POSIX: strerror's; Windows: our own, from
+  // windows_error_text.h), or our own words where the system has none ("not a regular file").
+  std::string why;
+};
+
+}  // namespace tavolin::cli
