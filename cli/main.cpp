@@ -255,8 +255,9 @@ int read_arc_folder_command(std::span<const std::string> args) {
   if (given.with_unpinned) {
     return with_arc_folder([&] { return tavolin::client::arcFolderBookmarks(*given.folder, 1); },
                            [&](const ArcSidebarBookmarks& made) {
-                             if (const auto failed = write_output(given.output, made.file)) {
-                               return write_failed(given.output.value_or("standard output"), *failed);
+                             if (const auto written = write_output(given.output, made.file); !written) {
+                               return write_failed(given.output.value_or("standard output"),
+                                                   written.error().why);
                              }
                              std::cerr << counts_line(made) << "\n";
                              return exit_status::success;
@@ -296,8 +297,8 @@ int export_command(std::span<const std::string> args) {
   if (given.with_unpinned) {
     return with_arc_folder([&] { return tavolin::client::arcFolderBookmarks(*folder, 1); },
                            [&](const ArcSidebarBookmarks& made) {
-                             if (const auto failed = tavolin::cli::save_file(target, made.file)) {
-                               return write_failed(target, *failed);
+                             if (const auto saved = tavolin::cli::save_file(target, made.file); !saved) {
+                               return write_failed(target, saved.error().why);
                              }
                              std::cout << tavolin::client::summarySentence(
                                               made.spaces, std::uint64_t{made.pinnedTabs} + made.favorites,
@@ -351,8 +352,9 @@ int preview_command(std::span<const std::string> args) {
       [&](const tavolin::client::ArcSidebarPreview& preview) {
         const std::string shown =
             given.json ? tavolin::cli::preview_json(preview) : tavolin::cli::preview_text(preview);
-        if (const auto failed = write_output(std::nullopt, shown))
-          return write_failed("standard output", *failed);
+        if (const auto written = write_output(std::nullopt, shown); !written) {
+          return write_failed("standard output", written.error().why);
+        }
         return exit_status::success;
       });
 }
