@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QProxyStyle>
 
@@ -19,7 +21,8 @@ namespace {
 class RingStyle : public QProxyStyle {
  public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-    if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin) return FocusRing::gap;
+    if (metric == PM_FocusFrameHMargin) return FocusRing::gap + horizontalOverhang;
+    if (metric == PM_FocusFrameVMargin) return FocusRing::gap + verticalOverhang;
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
 
@@ -29,6 +32,9 @@ class RingStyle : public QProxyStyle {
     if (hint == SH_FocusFrame_Mask) return 0;
     return QProxyStyle::styleHint(hint, option, widget, returned);
   }
+
+  int horizontalOverhang = 0;
+  int verticalOverhang = 0;
 };
 
 bool fromKeyboard(Qt::FocusReason reason) {
@@ -42,10 +48,30 @@ bool onlyInterrupted(Qt::FocusReason reason) {
          reason == Qt::MenuBarFocusReason;
 }
 
-// Tab and Backtab as focus moves them: without Control or Alt, which widgets keep for themselves.
+// Tab, Backtab and the arrows, the keys that move focus: without Control or Alt, which widgets keep for
+// themselves.
 bool isFocusKey(const QKeyEvent& key) {
-  return (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) &&
-         !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  switch (key.key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    default:
+      return false;
+  }
+}
+
+// The menu bar in keyboard mode, or a menu open: keys go there, and focus moved under them would take the
+// bar out of keyboard mode or show a ring the keys cannot reach.
+bool menuHoldsKeys() {
+  if (qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr) return true;
+  // A bar that leaves keyboard mode gives the focus back only where some widget had it before; otherwise
+  // it keeps the focus with no title current, and the keys are free again.
+  const auto* bar = qobject_cast<QMenuBar*>(QApplication::focusWidget());
+  return bar != nullptr && bar->activeAction() != nullptr;
 }
 
 }  // namespace
@@ -60,7 +86,25 @@ FocusRing::FocusRing(QWidget* host, qreal hostRadius)
   host->installEventFilter(this);
   LastInput::instance();  // so that whoever moves focus later knows how the user works
   connect(&AppearanceMonitor::instance(), &AppearanceMonitor::changed, this, qOverload<>(&QWidget::update));
+  // The pointer in use hides the ring and leaves the focus where it is; the next focus key shows it again.
+  connect(&LastInput::instance(), &LastInput::changed, this, [this](bool keyboard) {
+    if (keyboard) return;
+    setOn(false);
+    showIfOn();
+  });
   attach();
+}
+
+void FocusRing::setOverhang(int horizontal, int vertical) {
+  auto* ringStyle = static_cast<RingStyle*>(style());
+  if (ringStyle->horizontalOverhang == horizontal && ringStyle->verticalOverhang == vertical) return;
+  ringStyle->horizontalOverhang = horizontal;
+  ringStyle->verticalOverhang = vertical;
+  // QFocusFrame takes its margins when it is given its widget.
+  if (widget() != nullptr) {
+    setWidget(nullptr);
+    attach();
+  }
 }
 
 void FocusRing::setHostRadius(qreal radius) {
@@ -75,6 +119,17 @@ qreal FocusRing::ringRadius() const {
 
 void FocusRing::takeKeyboardFocus() {
   if (!host_) return;
+  if (menuHoldsKeys()) {
+    // F10 or Alt pressed while the window changed: the keys stay where the user put them.
+    if (!menuWatch_) {
+      // Looked at after each focus change, key and click, once the menu has settled: a menu closed by
+      // Escape hands the keys to the bar at once, and the bar leaves keyboard mode without a focus change.
+      menuWatch_ = connect(qApp, &QApplication::focusChanged, this, &FocusRing::takeFocusAfterMenu,
+                           Qt::QueuedConnection);
+      qApp->installEventFilter(this);
+    }
+    return;
+  }
   if (host_->hasFocus()) {
     setOn(true);
     showIfOn();
@@ -83,8 +138,19 @@ void FocusRing::takeKeyboardFocus() {
   // In a window that is not active (a dialog is still closing) the focus arrives only when the window is
   // activated again, and with that reason: it counts as keyboard focus then, like focus that left with the
   // window.
-  keyboardFocusKept_ = true;
+  keyboardFocusGiven_ = true;
   host_->setFocus(Qt::TabFocusReason);
+}
+
+void FocusRing::takeFocusAfterMenu() {
+  if (!menuWatch_ || menuHoldsKeys()) return;
+  disconnect(menuWatch_);
+  menuWatch_ = {};
+  qApp->removeEventFilter(this);
+  // A menu closed with the pointer leaves the focus where the click put it.
+  if (!host_ || !host_->isVisible() || !LastInput::instance().wasKeyboard()) return;
+  keyboardFocusGiven_ = true;
+  host_->setFocus(Qt::MenuBarFocusReason);
 }
 
 void FocusRing::attach() {
@@ -95,18 +161,24 @@ void FocusRing::attach() {
 }
 
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
+  // Installed on the application only while keyboard focus waits for the menu: every widget's events pass.
+  if (menuWatch_ && (event->type() == QEvent::KeyRelease || event->type() == QEvent::MouseButtonRelease))
+    QMetaObject::invokeMethod(this, &FocusRing::takeFocusAfterMenu, Qt::QueuedConnection);
   const bool filtered = QFocusFrame::eventFilter(watched, event);
   if (watched == host_) {
     switch (event->type()) {
       case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Back from a menu or a dialog of this application that the user left with the keyboard, the focus
-        // shows where it is, however it got here before.
+        // Back from a menu or a dialog of this application, the focus shows where it is exactly when the user
+        // left that with the keyboard, however it got here before; back from another application, whose
+        // input this one never sees, it shows as it left.
         const bool back = onlyInterrupted(reason) &&
-                          (keyboardFocusKept_ || (leftForOwnWindow_ && LastInput::instance().wasKeyboard()));
+                          (keyboardFocusGiven_ ||
+                           (leftForOwnWindow_ ? LastInput::instance().wasKeyboard() : keyboardFocusKept_));
         setOn(fromKeyboard(reason) || back);
         keyboardFocusKept_ = false;
         leftForOwnWindow_ = false;
+        keyboardFocusGiven_ = false;
         break;
       }
       case QEvent::FocusOut: {
@@ -127,8 +199,8 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
       }
       case QEvent::KeyPress:
         // Tab with the focus on the window's only control leaves it where it is, and no focus event
-        // follows; the key still asks to see where the focus is. Where the focus does move, its FocusOut
-        // takes the ring away again before anything is drawn.
+        // follows; the key still asks to see where the focus is, as an arrow does after the pointer hid the
+        // ring. Where the focus does move, its FocusOut takes the ring away again before anything is drawn.
         if (isFocusKey(*static_cast<QKeyEvent*>(event)) && host_->hasFocus()) setOn(true);
         break;
       case QEvent::ParentChange:

@@ -7,9 +7,12 @@
 // It shows while the host holds focus that came from the keyboard (Tab, Backtab, a shortcut), and again when
 // the window is re-activated with such focus, or comes back from a menu or the menu bar with it; focus from
 // a click or from code shows no ring, unless the code gives it as keyboard focus (takeKeyboardFocus). Focus
-// that comes back after a menu, the menu bar or another window of the application was closed with the
-// keyboard shows it however it came before, and so does Tab pressed on the host, even where the host is the
-// window's only control and keeps the focus. The host's own drawing stays unaffected: dimming a pressed host
+// that comes back after a menu, the menu bar or another window of the application shows it exactly when that
+// was left with the keyboard, however the focus came before; focus that comes back from another application
+// shows it as it left. Using the pointer anywhere in the application hides it (the focus stays), as native
+// controls do; Tab, Backtab or an arrow key pressed on the host shows it again, even where the host is the
+// window's only control and keeps the focus. Keyboard focus given while the menu bar or one of its menus has
+// the keys waits until they are given back. The host's own drawing stays unaffected: dimming a pressed host
 // never dims its ring.
 
 #include <QFocusFrame>
@@ -31,12 +34,15 @@ class FocusRing : public QFocusFrame {
   QWidget* host() const { return host_.data(); }
   qreal hostRadius() const { return hostRadius_; }
   void setHostRadius(qreal radius);
+  // How far the host's drawing reaches beyond its edge on each side (a text's glyphs may): the ring keeps its
+  // gap from that instead of from the edge.
+  void setOverhang(int horizontal, int vertical);
   // The ring's own corner radius: hostRadius + gap when hostRadius > 0, else 0.
   qreal ringRadius() const;
   // Whether the host holds keyboard focus, i.e. whether the ring is meant to show.
   bool isOn() const { return on_; }
-  // Gives the host focus as the keyboard would, ring included: at once in the active window, or when the
-  // host's window is next activated.
+  // Gives the host focus as the keyboard would, ring included: at once in the active window, when the host's
+  // window is next activated, or when the menu bar or its menu that has the keys now gives them back.
   void takeKeyboardFocus();
 
  protected:
@@ -47,6 +53,7 @@ class FocusRing : public QFocusFrame {
   void attach();
   void setOn(bool on);
   void showIfOn();
+  void takeFocusAfterMenu();
 
   QPointer<QWidget> host_;
   qreal hostRadius_;
@@ -54,6 +61,8 @@ class FocusRing : public QFocusFrame {
   bool keyboardFocusKept_ =
       false;  // focus left only with the window or to a popup, and comes back by keyboard
   bool leftForOwnWindow_ = false;  // focus left for a menu, the menu bar or another window of the application
+  bool keyboardFocusGiven_ = false;    // takeKeyboardFocus waits for the window or the menu
+  QMetaObject::Connection menuWatch_;  // while takeKeyboardFocus waits for the menu
 };
 
 }  // namespace tavolin::design

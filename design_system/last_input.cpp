@@ -18,19 +18,25 @@ LastInput::LastInput(QObject* parent) : QObject(parent) {
 }
 
 bool LastInput::eventFilter(QObject* watched, QEvent* event) {
+  bool keyboard = keyboard_;
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:  // a key press that a shortcut may take before any widget sees it
-      keyboard_ = true;
+      keyboard = true;
       break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
     case QEvent::TabletPress:
-      keyboard_ = false;
+      keyboard = false;
       break;
     default:
       break;
+  }
+  if (keyboard != keyboard_) {
+    // Told before the event is delivered, so that what it changes is drawn in the new mode.
+    keyboard_ = keyboard;
+    emit changed(keyboard_);
   }
   return QObject::eventFilter(watched, event);
 }

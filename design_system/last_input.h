@@ -17,6 +17,11 @@ class LastInput : public QObject {
   // A key press came after the last pointer press (mouse button, touch or tablet); false before any input.
   bool wasKeyboard() const { return keyboard_; }
 
+ signals:
+  // The user went from the pointer to the keyboard or back: whatever shows only to one of them (the focus
+  // ring, the mnemonic letters) is to be redrawn whole, not only where the input landed.
+  void changed(bool keyboard);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -72,7 +72,7 @@ struct Tokens {
     static constexpr ColorToken onInk{"on-ink", 0xF4F6F7FF, 0x0D141BFF};        // text on an ink fill
     static constexpr ColorToken ok{"ok", 0x19697FFF, 0x63C5DAFF};               // the saved state's dot
     static constexpr ColorToken link{"link", 0x1F5A86FF, 0x8CC0E8FF};           // link text
-    static constexpr ColorToken focus{"focus", 0x1F5A86FF, 0x8CC0E8FF};         // keyboard focus ring
+    static constexpr ColorToken focus{"focus", 0x2563EBFF, 0x58A6FFFF};         // keyboard focus ring
   };
 };
 

@@ -3,13 +3,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QMessageBox>
+#include <QMenu>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QShortcut>
 #include <QStyleOptionMenuItem>
 
 #include "design_system/last_input.h"
+#include "exporter/app/about_box.h"
 #include "exporter/app/edit_items.h"
 
 namespace tavolin::exporter {
@@ -45,6 +46,10 @@ class KeyboardMenuStyle : public QProxyStyle {
   explicit KeyboardMenuStyle(QMenuBar& bar) : bar_(&bar) {
     setParent(&bar);
     QApplication::instance()->installEventFilter(this);
+    // Each title and item repaints itself only where the selection moves; when the letters come or go,
+    // every one of them must be drawn anew at once.
+    connect(&tavolin::design::LastInput::instance(), &tavolin::design::LastInput::changed, this,
+            &KeyboardMenuStyle::repaintMnemonics);
   }
 
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -70,25 +75,41 @@ class KeyboardMenuStyle : public QProxyStyle {
   }
 
  protected:
-  // Alt held alone: the bar shows its letters until Alt is released (then the bar is in keyboard mode) or
-  // another key or the pointer is used.
+  // Alt held: the bar shows its letters until Alt is released (then the bar is in keyboard mode, if no other
+  // key came between) or the pointer is used. Another key pressed with Alt down leaves them, as a mnemonic
+  // may still follow.
   bool eventFilter(QObject* watched, QEvent* event) override {
     bool held = altHeld_;
     switch (event->type()) {
-      case QEvent::KeyPress:
-        held = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt;
+      case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        held = key->key() == Qt::Key_Alt || (altHeld_ && key->modifiers().testFlag(Qt::AltModifier));
         break;
+      }
       case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) held = false;
+        break;
       case QEvent::MouseButtonPress:
       case QEvent::ApplicationDeactivate:
         held = false;
+        break;
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        // The bar entering or leaving keyboard mode.
+        if (watched == bar_) repaintMnemonics();
+        break;
+      case QEvent::Show:
+      case QEvent::Hide:
+        // A menu of the bar opening or closing changes the bar's letters.
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu != nullptr && menu->style() == this)
+          repaintMnemonics();
         break;
       default:
         break;
     }
     if (held != altHeld_) {
       altHeld_ = held;
-      if (bar_) bar_->update();
+      repaintMnemonics();
     }
     return QProxyStyle::eventFilter(watched, event);
   }
@@ -105,6 +126,15 @@ class KeyboardMenuStyle : public QProxyStyle {
     return qobject_cast<const QMenu*>(widget) != nullptr && keyboard;
   }
 
+  // The whole bar and every open menu of it.
+  void repaintMnemonics() {
+    if (!bar_) return;
+    bar_->update();
+    for (QAction* title : bar_->actions()) {
+      if (QMenu* menu = title->menu(); menu != nullptr && menu->isVisible()) menu->update();
+    }
+  }
+
   QPointer<QMenuBar> bar_;
   bool altHeld_ = false;
 };
@@ -112,10 +142,8 @@ class KeyboardMenuStyle : public QProxyStyle {
 // The titles carry mnemonics ("&File"): Alt with the letter opens a menu, the letter alone picks an item.
 QMenu* makeAppMenu(QMenuBar& bar) {
   QMenu* app = bar.addMenu(QStringLiteral("&Tavolin Exporter"));
-  QAction* about = addItem(*app, QStringLiteral("&About Tavolin Exporter"), QKeySequence(), [] {
-    QMessageBox::about(QApplication::activeWindow(), QStringLiteral("About Tavolin Exporter"),
-                       QStringLiteral("Tavolin Exporter ") + QApplication::applicationVersion());
-  });
+  QAction* about = addItem(*app, QStringLiteral("&About Tavolin Exporter"), QKeySequence(),
+                           [] { showAboutBox(QApplication::activeWindow()); });
   about->setMenuRole(QAction::AboutRole);
   app->addSeparator();
   addItem(*app, QStringLiteral("&Hide Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {

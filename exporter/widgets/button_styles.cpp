@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavolin::exporter {
@@ -133,7 +134,23 @@ LinkButton::LinkButton(const QString& title, Shape shape, QWidget* parent)
   setUpControl(*this);
   setCursor(Qt::PointingHandCursor);
   ring_ = new FocusRing(this, ringRadius());
+  fitRingToGlyphs();
   repaintOnAppearanceChange(*this);
+}
+
+void LinkButton::fitRingToGlyphs() {
+  // The text's box is its advance, and glyphs such as a J or a final t reach past it: the ring keeps its
+  // distance from the ink, not from the box, and a text's edge is ragged, so the ring stands the band's
+  // clearance further off than from a solid edge.
+  const QFont font = TextStyle::body.font();
+  const QRectF ink = QFontMetricsF(font).tightBoundingRect(text());
+  const QSize box = sizeHint();
+  const qreal baseline = tavolin::design::centredBaseline(font, box.height());
+  const qreal horizontal = std::max({0.0, -ink.left(), ink.right() - box.width()});
+  const qreal vertical = std::max({0.0, -(baseline + ink.top()), baseline + ink.bottom() - box.height()});
+  constexpr int clearance = FocusRing::gap - FocusRing::width;
+  ring_->setOverhang(static_cast<int>(std::ceil(horizontal)) + clearance,
+                     static_cast<int>(std::ceil(vertical)) + clearance);
 }
 
 qreal LinkButton::ringRadius() const {
@@ -172,6 +189,8 @@ void LinkButton::keyPressEvent(QKeyEvent* event) {
 
 void LinkButton::changeEvent(QEvent* event) {
   handleFontChange(*this, event);
+  if (event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::FontChange)
+    fitRingToGlyphs();
   QAbstractButton::changeEvent(event);
 }
 

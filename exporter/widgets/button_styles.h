@@ -79,6 +79,7 @@ class LinkButton : public QAbstractButton {
 
  private:
   QRect textRect() const;
+  void fitRingToGlyphs();
 
   tavolin::design::Shape shape_;
   tavolin::design::FocusRing* ring_;  // owned through Qt's parent chain

@@ -160,7 +160,7 @@ void closeBy(Swatch& window, bool keyboard) {
   }
 }
 
-TEST(FocusRing, ComesBackFromTheMenuBarAsItLeftOrAsTheKeyboardClosedIt) {
+TEST(FocusRing, ComesBackFromTheMenuBarOnlyIfTheKeyboardClosedIt) {
   struct Row {
     const char* name;
     bool keyboardFocus;
@@ -168,7 +168,7 @@ TEST(FocusRing, ComesBackFromTheMenuBarAsItLeftOrAsTheKeyboardClosedIt) {
     bool ring;
   };
   const Row rows[] = {
-      {"keyboard focus, bar closed by a click", true, false, true},
+      {"keyboard focus, bar closed by a click", true, false, false},
       {"keyboard focus, bar closed by a key", true, true, true},
       {"focus from code, bar closed by a click", false, false, false},
       {"focus from code, bar closed by a key", false, true, true},
@@ -188,17 +188,21 @@ TEST(FocusRing, ComesBackFromTheMenuBarAsItLeftOrAsTheKeyboardClosedIt) {
 }
 
 TEST(FocusRing, KeepsWhatTheFirstOfTwoFocusOutsKept) {
-  // Opening a menu from the bar: the popup's FocusOut while the host still holds the focus, then the bar's.
-  Scene scene(10);
-  scene.host->setFocus(Qt::TabFocusReason);
-  closeBy(scene.window, false);  // the last input a click: only what the ring kept brings it back
-  for (const Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::MenuBarFocusReason}) {
-    QFocusEvent out(QEvent::FocusOut, reason);
-    QApplication::sendEvent(scene.host, &out);
+  // Opening a menu from the bar: the popup's FocusOut while the host still holds the focus, then the bar's;
+  // the second must not make the focus seem to have left for another application.
+  for (const bool closedByKeyboard : {true, false}) {
+    SCOPED_TRACE(closedByKeyboard ? "closed by a key" : "closed by a click");
+    Scene scene(10);
+    scene.host->setFocus(Qt::TabFocusReason);
+    for (const Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+      QFocusEvent out(QEvent::FocusOut, reason);
+      QApplication::sendEvent(scene.host, &out);
+    }
+    closeBy(scene.window, closedByKeyboard);
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(scene.host, &in);
+    EXPECT_EQ(scene.ring->isVisible(), closedByKeyboard);
   }
-  QFocusEvent in(QEvent::FocusIn, Qt::MenuBarFocusReason);
-  QApplication::sendEvent(scene.host, &in);
-  EXPECT_TRUE(scene.ring->isVisible());
 }
 
 TEST(FocusRing, TabShowsItOnTheWindowsOnlyControl) {

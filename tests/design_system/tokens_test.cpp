@@ -33,7 +33,7 @@ TEST(ColorTokens, ResolveToTheirLightAndDarkValues) {
       {"onInk", Tokens::Color::onInk, "tavolin.on-ink", {244, 246, 247}, {13, 20, 27}},
       {"ok", Tokens::Color::ok, "tavolin.ok", {25, 105, 127}, {99, 197, 218}},
       {"link", Tokens::Color::link, "tavolin.link", {31, 90, 134}, {140, 192, 232}},
-      {"focus", Tokens::Color::focus, "tavolin.focus", {31, 90, 134}, {140, 192, 232}},
+      {"focus", Tokens::Color::focus, "tavolin.focus", {37, 99, 235}, {88, 166, 255}},
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.row);

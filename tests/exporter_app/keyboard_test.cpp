@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -49,6 +50,7 @@ tavolin::design::FocusRing* ringOf(QAbstractButton* control) {
 // cannot see), or "the window" when no control holds it.
 QString focusSeen() {
   QApplication::processEvents();
+
   auto* control = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
   if (control == nullptr) return QStringLiteral("the window");
   tavolin::design::FocusRing* ring = ringOf(control);
@@ -160,6 +162,46 @@ void closeMenus(QMenuBar& bar) {
   ASSERT_EQ(bar.activeAction(), nullptr);
 }
 
+TEST(Focus, APointerHidesTheRingAndTheNextFocusKeyShowsIt) {
+  struct Row {
+    const char* name;
+    std::function<void(Harness& h, QMenuBar& bar)> pointer;
+    QString seen;  // after the pointer
+    Qt::Key next;
+  };
+  const auto clickButton = [](Harness& h, QMenuBar&) {
+    h.dialogs->saveAnswer = std::nullopt;
+    h.press(saveTitle);
+    ASSERT_EQ(h.dialogs->saveRequests.size(), 1u);
+  };
+  const auto menuByMouse = [](Harness&, QMenuBar& bar) {
+    const QPoint title = bar.actionGeometry(bar.actions().constFirst()).center();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, title);
+    ASSERT_EQ(openMenu(), "Tavolin Exporter");
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, title);  // the title again closes its menu
+    ASSERT_EQ(openMenu(), "none");
+  };
+  const Row rows[] = {
+      {"a click on the button, then Tab", clickButton, saveTitle + " without ring", Qt::Key_Tab},
+      {"a click on the button, then Right", clickButton, saveTitle + " without ring", Qt::Key_Right},
+      {"a menu used with the mouse, then Down", menuByMouse, saveTitle + " without ring", Qt::Key_Down},
+      {"a menu used with the mouse, then Tab", menuByMouse, saveTitle + " without ring", Qt::Key_Tab},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Harness h(MainMenu::make().release());
+    showActive(h);
+    h.found();
+    QWidget& window = *h.controller.window();
+    QTest::keyClick(&window, Qt::Key_Tab);
+    ASSERT_EQ(focusSeen(), saveTitle + " with ring");
+    row.pointer(h, *window.findChild<QMenuBar*>());
+    EXPECT_EQ(focusSeen(), row.seen);
+    QTest::keyClick(QApplication::focusWidget(), row.next);
+    EXPECT_EQ(focusSeen(), saveTitle + " with ring");
+  }
+}
+
 // Answers the next modal dialog with a key, as a person would close it, and reports its title.
 class DialogCloser {
  public:
@@ -251,6 +293,47 @@ TEST(Focus, ComesBackWithItsRingAfterEveryMenuAndDialogClosedByTheKeyboard) {
     // And the ring keeps to the focus: Tab moves both on.
     QTest::keyClick(&window, Qt::Key_Tab);
     EXPECT_NE(focusSeen(), saveTitle + " without ring");
+  }
+}
+
+TEST(Focus, AReadEndingWhileTheMenuHasTheKeysLeavesThemThere) {
+  struct Row {
+    const char* name;
+    std::function<void(QWidget& window, QMenuBar& bar)> enter;
+    std::function<void(QMenuBar& bar)> stillThere;  // the keys still work where the user put them
+  };
+  const Row rows[] = {
+      {"F10", [](QWidget& window, QMenuBar&) { QTest::keyClick(&window, Qt::Key_F10); },
+       [](QMenuBar&) {
+         ASSERT_EQ(openMenu(), "Tavolin Exporter");
+         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+         EXPECT_EQ(openMenu(), "File");
+       }},
+      {"Alt tapped",
+       [](QWidget& window, QMenuBar&) { QTest::keyClick(&window, Qt::Key_Alt, Qt::AltModifier); },
+       [](QMenuBar& bar) {
+         ASSERT_TRUE(bar.hasFocus()) << "the bar is still in keyboard mode";
+         QTest::keyClick(&bar, Qt::Key_Right);
+         EXPECT_EQ(bar.activeAction(), bar.actions().at(1));
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Harness h(MainMenu::make().release());
+    showActive(h);
+    QWidget& window = *h.controller.window();
+    auto* bar = window.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    h.model.readUsualFolder();
+    row.enter(window, *bar);
+    h.completeRead(ArcExport{1, 2, 3, "{}"});
+    QApplication::processEvents();
+    auto* save = qobject_cast<TavolinButton*>(h.button(saveTitle));
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->focusRing()->isVisible()) << "no ring while the menu has the keys";
+    row.stillThere(*bar);
+    closeMenus(*bar);
+    EXPECT_EQ(focusSeen(), saveTitle + " with ring") << "the keys come back to the new state's control";
   }
 }
 
@@ -350,6 +433,115 @@ TEST(MainMenu, MnemonicLettersAreUnderlinedWhereTheKeyboardCanUseThem) {
   EXPECT_NE(lastItem(*edit), plainItem);
   EXPECT_EQ(fileTitle(*bar), underlined);
   closeMenus(*bar);
+}
+
+// What the screen shows of `area` of `widget` now: the pixels painted into its window so far. QWidget::grab
+// paints afresh, so it shows what a repaint would draw, not what is on screen.
+QImage onScreen(QWidget& widget, const QRect& area) {
+  QApplication::processEvents();
+  QWidget* window = widget.window();
+  const QRect shown(widget.mapTo(window, area.topLeft()), area.size());
+  return window->screen()
+      ->grabWindow(window->winId(), shown.x(), shown.y(), shown.width(), shown.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+QImage painted(QWidget& widget, const QRect& area) {
+  return widget.grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Each title of the bar, or each item of a menu, as drawn afresh now.
+std::vector<QImage> eachPainted(QWidget& widget, const QList<QAction*>& actions) {
+  std::vector<QImage> images;
+  for (QAction* action : actions) {
+    if (action->isSeparator()) continue;
+    const QRect area = qobject_cast<QMenuBar*>(&widget)
+                           ? static_cast<QMenuBar&>(widget).actionGeometry(action)
+                           : static_cast<QMenu&>(widget).actionGeometry(action);
+    images.push_back(painted(widget, area));
+  }
+  return images;
+}
+
+// For each title or item: whether the screen shows it as a fresh paint does, and whether that differs from
+// `plain` (its letters are underlined, or it is highlighted).
+void expectEachShownAndChanged(QWidget& widget, const QList<QAction*>& actions,
+                               const std::vector<QImage>& plain) {
+  const std::vector<QImage> now = eachPainted(widget, actions);
+  ASSERT_EQ(now.size(), plain.size());
+  size_t i = 0;
+  for (QAction* action : actions) {
+    if (action->isSeparator()) continue;
+    SCOPED_TRACE(action->text().toStdString());
+    const QRect area = qobject_cast<QMenuBar*>(&widget)
+                           ? static_cast<QMenuBar&>(widget).actionGeometry(action)
+                           : static_cast<QMenu&>(widget).actionGeometry(action);
+    EXPECT_EQ(onScreen(widget, area), now[i]) << "the screen shows what a repaint would draw";
+    EXPECT_NE(now[i], plain[i]) << "its letter is underlined";
+    ++i;
+  }
+}
+
+TEST(MainMenu, KeyboardModeUnderlinesEveryLetterOnScreenAtOnce) {
+  struct Row {
+    const char* name;
+    std::function<void(QWidget& window, QMenuBar& bar)> steps;
+  };
+  const Row bars[] = {
+      {"F10", [](QWidget& window, QMenuBar&) { QTest::keyClick(&window, Qt::Key_F10); }},
+      {"Alt tapped",
+       [](QWidget& window, QMenuBar&) { QTest::keyClick(&window, Qt::Key_Alt, Qt::AltModifier); }},
+  };
+  for (const Row& row : bars) {
+    SCOPED_TRACE(row.name);
+    Harness h(MainMenu::make().release());
+    showActive(h);
+    QWidget& window = *h.controller.window();
+    auto* bar = window.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(window.findChild<ExporterView*>(), Qt::LeftButton, {}, QPoint(5, 5));
+    const std::vector<QImage> plain = eachPainted(*bar, bar->actions());
+    row.steps(window, *bar);
+    expectEachShownAndChanged(*bar, bar->actions(), plain);
+    closeMenus(*bar);
+  }
+  {
+    SCOPED_TRACE("a menu opened with the mouse, then Down");
+    Harness h(MainMenu::make().release());
+    showActive(h);
+    QWidget& window = *h.controller.window();
+    auto* bar = window.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* app = bar->actions().constFirst()->menu();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().constFirst()).center());
+    ASSERT_EQ(openMenu(), "Tavolin Exporter");
+    const std::vector<QImage> plain = eachPainted(*app, app->actions());
+    QTest::keyClick(app, Qt::Key_Down);
+    expectEachShownAndChanged(*app, app->actions(), plain);
+    closeMenus(*bar);
+  }
+}
+
+TEST(MainMenu, AKeyWithAltHeldKeepsTheLettersUntilAltIsReleased) {
+  Harness h(MainMenu::make().release());
+  showActive(h);
+  QWidget* window = h.controller.window();
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QTest::mouseClick(window->findChild<ExporterView*>(), Qt::LeftButton, {}, QPoint(5, 5));
+  const QImage plain = fileTitle(*bar);
+  QTest::keyPress(window, Qt::Key_Alt, Qt::AltModifier);
+  const QImage underlined = fileTitle(*bar);
+  ASSERT_NE(underlined, plain);
+  // A key that is no title's letter, pressed and released while Alt stays down.
+  QTest::simulateEvent(window, true, Qt::Key_X, Qt::AltModifier, QStringLiteral("x"), false);
+  QTest::simulateEvent(window, false, Qt::Key_X, Qt::AltModifier, QStringLiteral("x"), false);
+  EXPECT_EQ(fileTitle(*bar), underlined) << "Alt is still down";
+  EXPECT_EQ(openMenu(), "none");
+  QTest::keyRelease(window, Qt::Key_Alt, Qt::AltModifier);
+  EXPECT_FALSE(bar->hasFocus()) << "Alt with another key is no tap: the bar stays out of keyboard mode";
+  EXPECT_EQ(fileTitle(*bar), plain);
 }
 
 TEST(MainMenu, MnemonicsAreOneLetterOfEachTitleAndUniqueWithinEachMenu) {

@@ -287,7 +287,8 @@ TEST(TavolinButton, PressingDimsTheButtonButNotItsRing) {
     ASSERT_TRUE(button->hasFocus());
 
     const QImage resting = grabImage(*button);
-    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(8, 14));
+    // Held down by the key, as a pointer would hide the ring.
+    QTest::keyPress(button, Qt::Key_Space);
     ASSERT_TRUE(button->isDown());
     const QImage pressed = grabImage(*button);
     // Every pixel of the button, label and outline included, at 0.8 of its resting alpha and in the same
@@ -308,7 +309,7 @@ TEST(TavolinButton, PressingDimsTheButtonButNotItsRing) {
     const QRect g = button->geometry();
     EXPECT_TRUE(
         pixelIs(window_, g.left() - 4, g.center().y(), Tokens::Color::focus.color(Appearance::light)));
-    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(8, 14));
+    QTest::keyRelease(button, Qt::Key_Space);
     EXPECT_FALSE(button->isDown());
     EXPECT_EQ(grabImage(*button), resting);
   }
@@ -374,12 +375,70 @@ TEST(LinkButton, KeyboardFocusRingHasRadiusTenOrNone) {
     ASSERT_TRUE(link->hasFocus());
     const QImage image = grabImage(window.window);
     const QRect g = link->geometry();
+    // At least 4 pixels outside the text's box, further where the glyphs reach past it.
+    const QRect ring = link->focusRing()->geometry();
+    EXPECT_TRUE(ring.contains(g.marginsAdded(QMargins(4, 4, 4, 4))));
     const QColor focus = Tokens::Color::focus.color(Appearance::light);
-    EXPECT_TRUE(pixelIs(image, g.left() - 4, g.center().y(), focus));
-    EXPECT_TRUE(pixelIs(image, g.center().x(), g.bottom() + 4, focus));
-    EXPECT_TRUE(sameColor(image.pixelColor(g.topLeft() - QPoint(4, 4)),
+    // The sides of the ring around an 18-pixel text are curved all along: antialiasing touches them a little.
+    EXPECT_TRUE(pixelIs(image, ring.left(), g.center().y(), focus, 3));
+    EXPECT_TRUE(pixelIs(image, g.center().x(), ring.bottom(), focus, 3));
+    EXPECT_TRUE(sameColor(image.pixelColor(ring.topLeft()),
                           shape == Shape::flat ? focus : Tokens::Color::ground.color(Appearance::light)));
   }
+}
+
+// Every pixel where `a` and `b` differ (by more than antialiasing's rounding).
+std::vector<QPoint> differences(const QImage& a, const QImage& b) {
+  std::vector<QPoint> points;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (!sameColor(a.pixelColor(x, y), b.pixelColor(x, y), 2)) points.emplace_back(x, y);
+    }
+  }
+  return points;
+}
+
+TEST(LinkButton, FocusRingClearsTheGlyphsInTheFocusColour) {
+  // The design keeps the band gap - width = 2 pixels clear of what it surrounds; here that is the ink, which
+  // for a J and a final t reaches past the text's box, in every font the tests install.
+  const int clear = tavolin::design::FocusRing::gap - tavolin::design::FocusRing::width;
+  const QFont applicationFont = QApplication::font();
+  for (const char* family : {"DejaVu Sans", "Liberation Sans", "Inter"}) {
+    for (const Shape shape : {Shape::rounded, Shape::flat}) {
+      SCOPED_TRACE(std::string(family) + (shape == Shape::rounded ? ", rounded" : ", flat"));
+      QApplication::setFont(QFont(QString::fromLatin1(family)));
+      AppearanceScope scope(Appearance::light);
+      auto* link = new LinkButton(QStringLiteral("Join Tavolin’s waitlist"), shape);
+      Window window(link);
+      const QImage plain = grabImage(window.window);
+      QTest::keyClick(&window.window, Qt::Key_Tab);
+      ASSERT_TRUE(link->focusRing()->isVisible());
+      const QImage ringed = grabImage(window.window);
+      const QColor ground = Tokens::Color::ground.color(Appearance::light);
+      std::vector<QPoint> glyphs;
+      for (int y = 0; y < plain.height(); ++y) {
+        for (int x = link->x() - 10; x < link->geometry().right() + 10; ++x) {
+          if (!sameColor(plain.pixelColor(x, y), ground, 2)) glyphs.emplace_back(x, y);
+        }
+      }
+      const std::vector<QPoint> ring = differences(plain, ringed);
+      ASSERT_GT(glyphs.size(), 50u);
+      ASSERT_GT(ring.size(), 100u);
+      int nearest = 1000;
+      for (const QPoint& r : ring) {
+        for (const QPoint& g : glyphs)
+          nearest = std::min(nearest, std::max(std::abs(r.x() - g.x()), std::abs(r.y() - g.y())));
+      }
+      EXPECT_GT(nearest, clear) << "pixels between the ring and the nearest glyph: " << nearest - 1;
+      // The band's full pixels have the ring's own colour, which is not the link's.
+      const QColor focus = Tokens::Color::focus.color(Appearance::light);
+      ASSERT_FALSE(sameColor(focus, Tokens::Color::link.color(Appearance::light), 24));
+      const QRect frame = link->focusRing()->geometry();
+      EXPECT_TRUE(sameColor(ringed.pixelColor(frame.left(), frame.center().y()), focus, 2));
+      EXPECT_TRUE(sameColor(ringed.pixelColor(frame.center().x(), frame.top()), focus, 2));
+    }
+  }
+  QApplication::setFont(applicationFont);
 }
 
 TEST(LinkButton, PressingDimsTheText) {
