@@ -88,7 +88,10 @@ static void resolve_address(const char* typed, const char* expected_url) {
   Encoding input = {{0}, 0};
   put_text(&input, typed);
   Encoding expected = {{0}, 0};
-  put(&expected, expected_url != NULL ? 1 : 2, 4);
+  put(&expected,
+      expected_url != NULL ? TAVOLIN_CORE_RESOLVED_ADDRESS_LOAD
+                           : TAVOLIN_CORE_RESOLVED_ADDRESS_NOT_AN_ADDRESS,
+      4);
   if (expected_url != NULL) put_text(&expected, expected_url);
   TavolinCoreStatus status = stale_status();
   const TavolinCoreBuffer result = tavolin_core_resolve_address(bytes_of(&input), &status);
@@ -104,17 +107,23 @@ static void read_arc_folder(const char* folder) {
   put_text(&input, folder);
   TavolinCoreStatus status = stale_status();
   const TavolinCoreBuffer result = tavolin_core_read_arc_folder(bytes_of(&input), &status);
-  const int ok = status.code == TAVOLIN_CORE_SUCCESS && is_empty(status.error) && result.length > 24;
+  /* The file's bytes follow its length, the last field at a fixed offset. */
+  const uint64_t file_bytes_at = TAVOLIN_CORE_ARC_SIDEBAR_EXPORT_FILE_OFFSET + 4;
+  const int ok =
+      status.code == TAVOLIN_CORE_SUCCESS && is_empty(status.error) && result.length > file_bytes_at;
   check(ok, "read_arc_folder of a real Arc folder succeeds");
   if (ok) {
     /* arc-home-profiles: 2 spaces, 8 pinned tabs, 8 folders, 1 favorite, nothing skipped. */
-    check(u32_at(result, 0) == 2 && u32_at(result, 4) == 8 && u32_at(result, 8) == 8 &&
-              u32_at(result, 12) == 1 && u32_at(result, 16) == 0,
+    check(u32_at(result, TAVOLIN_CORE_ARC_SIDEBAR_EXPORT_SPACES_OFFSET) == 2 &&
+              u32_at(result, TAVOLIN_CORE_ARC_SIDEBAR_EXPORT_PINNED_TABS_OFFSET) == 8 &&
+              u32_at(result, TAVOLIN_CORE_ARC_SIDEBAR_EXPORT_FOLDERS_OFFSET) == 8 &&
+              u32_at(result, TAVOLIN_CORE_ARC_SIDEBAR_EXPORT_FAVORITES_OFFSET) == 1 &&
+              u32_at(result, TAVOLIN_CORE_ARC_SIDEBAR_EXPORT_SKIPPED_OFFSET) == 0,
           "read_arc_folder counts");
-    const uint32_t file_length = u32_at(result, 20);
-    check(
-        result.length == 24u + file_length && result.data[24] == '{' && result.data[result.length - 1] == '}',
-        "read_arc_folder file bytes fill the rest of the buffer");
+    const uint32_t file_length = u32_at(result, TAVOLIN_CORE_ARC_SIDEBAR_EXPORT_FILE_OFFSET);
+    check(result.length == file_bytes_at + file_length && result.data[file_bytes_at] == '{' &&
+              result.data[result.length - 1] == '}',
+          "read_arc_folder file bytes fill the rest of the buffer");
   }
   tavolin_core_buffer_free(result);
 }
@@ -125,7 +134,7 @@ static void read_missing_folder(const char* folder) {
   Encoding input = {{0}, 0};
   put_text(&input, missing);
   Encoding no_arc_data = {{0}, 0};
-  put(&no_arc_data, 1, 4);
+  put(&no_arc_data, TAVOLIN_CORE_ARC_SIDEBAR_ERROR_NO_ARC_DATA, 4);
   TavolinCoreStatus status = stale_status();
   const TavolinCoreBuffer result = tavolin_core_read_arc_folder(bytes_of(&input), &status);
   check(status.code == TAVOLIN_CORE_DECLARED_ERROR && is_empty(result) &&
@@ -141,8 +150,13 @@ static void select_tabs_to_rest(void) {
   const uint64_t tabs[3][3] = {{7, 100, 5}, {9, 50, 1}, {3, 0, 0}};
   Encoding input = {{0}, 0};
   put(&input, 3, 4);
+  /* Each field as wide as the header's layout makes it. */
+  const int widths[3] = {
+      (int)(TAVOLIN_CORE_TAB_MEMORY_MEMORY_BYTES_OFFSET - TAVOLIN_CORE_TAB_MEMORY_ID_OFFSET),
+      (int)(TAVOLIN_CORE_TAB_MEMORY_LAST_USED_OFFSET - TAVOLIN_CORE_TAB_MEMORY_MEMORY_BYTES_OFFSET),
+      (int)(TAVOLIN_CORE_TAB_MEMORY_SIZE - TAVOLIN_CORE_TAB_MEMORY_LAST_USED_OFFSET)};
   for (int t = 0; t < 3; ++t) {
-    for (int f = 0; f < 3; ++f) put(&input, tabs[t][f], 8);
+    for (int f = 0; f < 3; ++f) put(&input, tabs[t][f], widths[f]);
   }
   Encoding expected = {{0}, 0};
   put(&expected, 2, 4);
@@ -175,7 +189,7 @@ static void bookmarks_from_export(void) {
   Encoding not_an_export = {{0}, 0};
   put_text(&not_an_export, "[]");
   Encoding expected = {{0}, 0};
-  put(&expected, 1, 4);
+  put(&expected, TAVOLIN_CORE_EXPORT_FILE_ERROR_UNKNOWN_FORM, 4);
   put_text(&expected, "not a tavolin-sidebar file: it isn't an object (line 1, column 1)");
   status = stale_status();
   result = tavolin_core_bookmarks_from_export(bytes_of(&not_an_export), &status);
