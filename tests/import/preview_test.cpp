@@ -44,6 +44,13 @@ std::string nested_folders(int depth) {
   return items + tab("t", "https://deep.example");
 }
 
+// Where the 33rd of 33 nested untitled folders stands: inside the 32 that are opened.
+std::string deepest_place() {
+  std::string place = "untitled space";
+  for (int level = 0; level < 32; ++level) place += " \u203A untitled folder";
+  return place;
+}
+
 TEST(Preview, EveryReasonAnEntryIsLeftOut) {
   struct Row {
     const char* name;
@@ -90,34 +97,8 @@ TEST(Preview, EveryReasonAnEntryIsLeftOut) {
         "untitled space: id v - inside an item left out"}},
       {"a folder nested too deep",
        one_space({"f0"}, nested_folders(33)),
-       {"untitled space \u203A untitled folder \u203A untitled folder \u203A untitled folder \u203A untitled "
-        "folder \u203A "
-        "untitled folder \u203A untitled folder \u203A untitled folder \u203A untitled folder \u203A "
-        "untitled folder \u203A "
-        "untitled folder \u203A untitled folder \u203A untitled folder \u203A untitled folder \u203A "
-        "untitled folder \u203A "
-        "untitled folder \u203A untitled folder \u203A untitled folder \u203A untitled folder \u203A "
-        "untitled folder \u203A "
-        "untitled folder \u203A untitled folder \u203A untitled folder \u203A untitled folder \u203A "
-        "untitled folder \u203A "
-        "untitled folder \u203A untitled folder \u203A untitled folder \u203A untitled folder \u203A "
-        "untitled folder \u203A "
-        "untitled folder \u203A untitled folder \u203A untitled folder: id f32 - a folder nested deeper than "
-        "32 levels",
-        "untitled space \u203A untitled folder \u203A untitled folder \u203A untitled folder \u203A untitled "
-        "folder \u203A "
-        "untitled folder \u203A untitled folder \u203A untitled folder \u203A untitled folder \u203A "
-        "untitled folder \u203A "
-        "untitled folder \u203A untitled folder \u203A untitled folder \u203A untitled folder \u203A "
-        "untitled folder \u203A "
-        "untitled folder \u203A untitled folder \u203A untitled folder \u203A untitled folder \u203A "
-        "untitled folder \u203A "
-        "untitled folder \u203A untitled folder \u203A untitled folder \u203A untitled folder \u203A "
-        "untitled folder \u203A "
-        "untitled folder \u203A untitled folder \u203A untitled folder \u203A untitled folder \u203A "
-        "untitled folder \u203A "
-        "untitled folder \u203A untitled folder \u203A untitled folder: https://deep.example - inside an "
-        "item left out"}},
+       {deepest_place() + ": id f32 - a folder nested deeper than 32 levels",
+        deepest_place() + ": https://deep.example - inside an item left out"}},
       {"a pinned container no item has",
        sidebar(titled_space("Work", "missing"), ""),
        {"Work: section missing - the section's container is an id no item has"}},
