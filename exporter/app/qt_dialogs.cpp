@@ -1,10 +1,16 @@
 #include "exporter/app/qt_dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QTreeView>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace tavolin::exporter {
@@ -65,6 +71,34 @@ void showMessageInside(QFileDialog& dialog, const QString& message) {
   grid->addWidget(label, 0, 0, 1, columns);
 }
 
+// Qt's own dialog gives its list's columns the width of sample texts, and its first size no more room than
+// those need: the folder's own types and dates are wider, so the last columns end outside the list. Once the
+// first folder is read, each column takes what its title and entries need and the panel widens by what the
+// list then lacks, within the screen; what the user does with them afterwards stays theirs.
+void fitListColumns(QFileDialog& dialog) {
+  auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  auto* files = list == nullptr ? nullptr : qobject_cast<QFileSystemModel*>(list->model());
+  if (files == nullptr) return;  // a native dialog draws its own list
+  auto once = std::make_shared<QMetaObject::Connection>();
+  *once = QObject::connect(
+      files, &QFileSystemModel::directoryLoaded, list, [&dialog, list, files, once](const QString& path) {
+        if (QDir(path) != QDir(files->rootPath())) return;
+        QObject::disconnect(*once);
+        QHeaderView* header = list->header();
+        for (int column = 1; column < header->count(); ++column) {
+          const int needed = std::max(header->sectionSizeHint(column),
+                                      static_cast<const QAbstractItemView*>(list)->sizeHintForColumn(column));
+          if (header->sectionSize(column) < needed) header->resizeSection(column, needed);
+        }
+        const int lacking = header->length() - list->viewport()->width();
+        if (lacking <= 0) return;
+        int width = dialog.width() + lacking;
+        if (const QScreen* screen = dialog.screen())
+          width = std::min(width, screen->availableGeometry().width());
+        dialog.resize(width, dialog.height());
+      });
+}
+
 }  // namespace
 
 void QtDialogs::chooseFolder(QWidget* window, const OpenFolderRequest& request, PanelAnswer answer) {
@@ -74,6 +108,7 @@ void QtDialogs::chooseFolder(QWidget* window, const OpenFolderRequest& request, 
   dialog->setLabelText(QFileDialog::Accept, request.prompt);
   dialog->setAcceptMode(QFileDialog::AcceptOpen);
   showMessageInside(*dialog, request.message);
+  fitListColumns(*dialog);
   ask(dialog, std::move(answer));
 }
 
@@ -100,6 +135,7 @@ void QtDialogs::chooseSaveFile(QWidget* window, const SaveFileRequest& request, 
                      if (typed.size() == 1)
                        dialog->selectFile(withExtension(QFileInfo(typed.front()).fileName(), *type, types));
                    });
+  fitListColumns(*dialog);
   ask(dialog, std::move(answer));
 }
 
