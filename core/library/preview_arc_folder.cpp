@@ -13,15 +13,24 @@ namespace {
 using boundary::PreviewLine;
 namespace line = boundary::preview_item;
 
+// A line made in place in the list: moving a whole line in makes GCC 12 (at -O2 with ThreadSanitizer) warn of
+// a string read uninitialized in a case that holds none.
+template <class Item>
+void add_line(std::vector<PreviewLine>& lines, std::uint32_t depth, Item item) {
+  PreviewLine& line = lines.emplace_back();
+  line.depth = depth;
+  line.item.emplace<Item>(std::move(item));
+}
+
 void add_items(const std::vector<import::file::Item>& items, std::uint32_t depth,
                std::vector<PreviewLine>& lines) {
   for (const import::file::Item& item : items) {
     if (const auto* tab = std::get_if<import::file::Tab>(&item.kind)) {
-      lines.push_back({.depth = depth, .item = line::Tab{.title = tab->title, .url = tab->url}});
+      add_line(lines, depth, line::Tab{.title = tab->title, .url = tab->url});
       continue;
     }
     const auto& folder = std::get<import::file::Folder>(item.kind);
-    lines.push_back({.depth = depth, .item = line::Folder{.title = folder.title.value_or("")}});
+    add_line(lines, depth, line::Folder{.title = folder.title.value_or("")});
     add_items(folder.items, depth + 1, lines);
   }
 }
@@ -32,16 +41,15 @@ std::vector<PreviewLine> tree(const import::arc::Parsed& parsed) {
   std::vector<PreviewLine> lines;
   const auto& spaces = parsed.file.spaces;
   for (std::size_t i = 0; i < spaces.size(); ++i) {
-    lines.push_back(
-        {.depth = 0, .item = line::Space{.name = spaces[i].name.value_or(""), .profile = spaces[i].profile}});
+    add_line(lines, 0, line::Space{.name = spaces[i].name.value_or(""), .profile = spaces[i].profile});
     add_items(spaces[i].pinned, 1, lines);
     if (i < parsed.unpinned.size() && !parsed.unpinned[i].empty()) {
-      lines.push_back({.depth = 1, .item = line::Unpinned{}});
+      add_line(lines, 1, line::Unpinned{});
       add_items(parsed.unpinned[i], 2, lines);
     }
   }
   for (const import::file::FavoriteGroup& group : parsed.file.favorites) {
-    lines.push_back({.depth = 0, .item = line::Favorites{.profile = group.profile}});
+    add_line(lines, 0, line::Favorites{.profile = group.profile});
     add_items(group.items, 1, lines);
   }
   return lines;
