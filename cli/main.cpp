@@ -169,34 +169,21 @@ tavolin::Result<void, Refused> refuse_unpinned_without_bookmarks(const Operands&
 // Calls the core, handing what it gives to `use`, or reports why it gave nothing.
 template <class Call, class Use>
 int with_arc_folder(Call&& call, Use&& use) {
+  std::optional<decltype(call())> made;
   try {
-    return use(call());
+    made.emplace(call());
   } catch (const ArcSidebarError& error) {
     return report(error);
   } catch (const CoreInternalError& error) {
     return report(error);
   }
-}
-
-// "spaces N, pinnedTabs N, unpinnedTabs N, ...": the counts of a bookmarks file made with unpinned tabs.
-std::string counts_line(const ArcSidebarBookmarks& made) {
-  return "spaces " + std::to_string(made.spaces) + ", pinnedTabs " + std::to_string(made.pinnedTabs) +
-         ", unpinnedTabs " + std::to_string(made.unpinnedTabs) + ", folders " + std::to_string(made.folders) +
-         ", favorites " + std::to_string(made.favorites) + ", skipped " + std::to_string(made.skipped);
+  return use(*made);
 }
 
 // Reads the folder, handing the export to `use`, or reports why there is none.
 template <class Use>
 int with_export(const std::string& folder, Use&& use) {
-  ArcSidebarExport exported;
-  try {
-    exported = tavolin::client::readArcFolder(folder);
-  } catch (const ArcSidebarError& error) {
-    return report(error);
-  } catch (const CoreInternalError& error) {
-    return report(error);
-  }
-  return use(exported);
+  return with_arc_folder([&] { return tavolin::client::readArcFolder(folder); }, use);
 }
 
 int write_failed(const std::string& where, const std::string& why) {
@@ -259,7 +246,7 @@ int read_arc_folder_command(std::span<const std::string> args) {
                                return write_failed(given.output.value_or("standard output"),
                                                    written.error().why);
                              }
-                             std::cerr << counts_line(made) << "\n";
+                             std::cerr << tavolin::cli::counts_line(made) << "\n";
                              return exit_status::success;
                            });
   }

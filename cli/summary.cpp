@@ -8,4 +8,10 @@ std::string counts_line(const tavolin::client::ArcSidebarExport& e) {
          ", skipped " + std::to_string(e.skipped);
 }
 
+std::string counts_line(const tavolin::client::ArcSidebarBookmarks& made) {
+  return "spaces " + std::to_string(made.spaces) + ", pinnedTabs " + std::to_string(made.pinnedTabs) +
+         ", unpinnedTabs " + std::to_string(made.unpinnedTabs) + ", folders " + std::to_string(made.folders) +
+         ", favorites " + std::to_string(made.favorites) + ", skipped " + std::to_string(made.skipped);
+}
+
 }  // namespace tavolin::cli

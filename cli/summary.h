@@ -10,4 +10,7 @@ namespace tavolin::cli {
 // "spaces N, pinnedTabs N, folders N, favorites N, skipped N": every count, for scripts.
 std::string counts_line(const tavolin::client::ArcSidebarExport& exported);
 
+// The same with unpinnedTabs after pinnedTabs: the counts of a bookmarks file made with unpinned tabs.
+std::string counts_line(const tavolin::client::ArcSidebarBookmarks& made);
+
 }  // namespace tavolin::cli
