@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "cli/write_failure.h"
+#include "core/front_end/write_failure.h"
 #include "core/support/result.h"
 
 namespace tavolin::cli {
+
+using tavolin::front_end::WriteFailure;
 
 // Where the decoded text goes: a console, or a test's record of what one would show.
 class ConsoleWriter {

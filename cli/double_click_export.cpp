@@ -5,12 +5,14 @@
 #include <string_view>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "cli/exit_status.h"
-#include "cli/numbered_file.h"
 #include "cli/utf8_path.h"
+#include "cli/write_refusal.h"
 #include "core/client/core_client.h"
 #include "core/client/front_end_rules.h"
+#include "core/front_end/write_gate.h"
 #include "core/support/overloaded.h"
 
 namespace tavolin::cli {
@@ -69,9 +71,26 @@ int refused(std::ostream& out, const ArcSidebarError& error) {
       error.value());
 }
 
-int not_saved(std::ostream& out, const NotSaved& failed) {
-  return said(out, exit_status::not_written,
-              "Could not save " + failed.path + " (" + failed.why + ").\n" + std::string(name_the_file));
+int not_saved(std::ostream& out, const std::string& where, const tavolin::front_end::NotWritten& failed) {
+  return said(
+      out, exit_status::not_written,
+      "Could not save " + where + " (" + why_not_written(failed) + ").\n" + std::string(name_the_file));
+}
+
+// Far more files of one name than anyone makes in a day; past it something other than the user's own files
+// keeps every name taken.
+constexpr int most_numbers = 100;
+
+// "name.ext", then "name (2).ext", "name (3).ext" ...: nothing already in Downloads is ever replaced.
+std::vector<std::string> numbered_names(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  const std::string stem(name.substr(0, dot));
+  const std::string extension(dot == std::string_view::npos ? std::string_view() : name.substr(dot));
+  std::vector<std::string> names{std::string(name)};
+  for (int number = 2; number <= most_numbers; ++number) {
+    names.push_back(stem + " (" + std::to_string(number) + ")" + extension);
+  }
+  return names;
 }
 
 // The export and its bookmarks file, both made before anything is saved, so a refusal leaves nothing behind.
@@ -117,16 +136,20 @@ int export_into_downloads(DoubleClickDesktop& desktop, std::ostream& out,
                     std::string(name_the_file));
   }
 
-  const auto export_file = save_numbered_file(
-      *downloads, tavolin::client::suggestedFileName(today, tavolin::client::sidebarFileExtension()),
-      exported.file);
-  if (!export_file) return not_saved(out, export_file.error());
+  tavolin::front_end::ProtectedFiles protected_files;
+  protected_files.add_arc_folder(*arc_folder);
+  protected_files.add_arc_folders_of_this_user();
+  const tavolin::front_end::WriteGate gate(std::move(protected_files));
+  const auto export_names =
+      numbered_names(tavolin::client::suggestedFileName(today, tavolin::client::sidebarFileExtension()));
+  const auto export_file = gate.save_new(*downloads, export_names, exported.file);
+  if (!export_file) return not_saved(out, *downloads, export_file.error());
   const std::string& export_path = export_file.value().path;
   out << "Saved the export for Tavolin:\n    " << export_path << "\n";
 
-  const auto bookmarks_file =
-      save_numbered_file(*downloads, tavolin::client::suggestedBookmarksFileName(today), files.bookmarks);
-  if (!bookmarks_file) return not_saved(out, bookmarks_file.error());
+  const auto bookmarks_names = numbered_names(tavolin::client::suggestedBookmarksFileName(today));
+  const auto bookmarks_file = gate.save_new(*downloads, bookmarks_names, files.bookmarks);
+  if (!bookmarks_file) return not_saved(out, *downloads, bookmarks_file.error());
   out << "Saved a bookmarks file for other browsers:\n    " << bookmarks_file.value().path << "\n";
 
   if (!desktop.show_in_folder(export_path)) {

@@ -17,13 +17,6 @@
 
 namespace tavolin::cli {
 
-namespace {
-
-// Windows' C runtime writes at most INT_MAX bytes a call.
-constexpr std::size_t most_per_write = std::size_t{1} << 30;
-
-}  // namespace
-
 int open_file(const std::string& path, int flags, int mode) {
 #ifdef _WIN32
   const auto wide = tavolin::wide_from_utf8(path);
@@ -41,23 +34,6 @@ int open_file(const std::string& path, int flags, int mode) {
 #else
   return ::open(path.c_str(), flags | O_CLOEXEC, mode);
 #endif
-}
-
-tavolin::Result<void, WriteFailure> write_all(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const std::size_t chunk = std::min(bytes.size(), most_per_write);
-#ifdef _WIN32
-    const int written = ::_write(descriptor, bytes.data(), static_cast<unsigned>(chunk));
-#else
-    const ssize_t written = ::write(descriptor, bytes.data(), chunk);
-#endif
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return WriteFailure{std::strerror(errno)};
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return {};
 }
 
 void binary_standard_streams() {

@@ -6,16 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "cli/write_failure.h"
+#include "core/front_end/write_failure.h"
 #include "core/support/result.h"
 
 namespace tavolin::cli {
 
 // The descriptor, or -1 with errno set. `flags` as for open(2); the descriptor is never inherited.
 int open_file(const std::string& path, int flags, int mode = 0666);
-
-// Writes all the bytes.
-tavolin::Result<void, WriteFailure> write_all(int descriptor, std::string_view bytes);
 
 // Puts standard input and output in binary mode where the platform has another (Windows), so that no "\r" is
 // added and a Ctrl-Z byte read is a byte like any other; nothing elsewhere.

@@ -16,16 +16,16 @@
 #include "cli/exit_status.h"
 #include "cli/file_descriptor.h"
 #include "cli/input_file.h"
-#include "cli/output.h"
 #include "cli/preview_text.h"
-#include "cli/save_file.h"
+#include "cli/standard_output.h"
 #include "cli/summary.h"
 #include "cli/tab_lines.h"
 #include "cli/utf8_text.h"
+#include "cli/write_refusal.h"
 #include "core/client/arc_folder.h"
 #include "core/client/core_client.h"
-#include "core/client/file_identity.h"
 #include "core/client/front_end_rules.h"
+#include "core/front_end/write_gate.h"
 #include "core/support/local_date.h"
 #include "core/support/overloaded.h"
 #include "core/support/result.h"
@@ -191,21 +191,65 @@ int write_failed(const std::string& where, const std::string& why) {
   return exit_status::not_written;
 }
 
-// Nothing a command writes may replace what it reads, whatever the spellings of the two (links, "..", case,
-// "\\?\"): a target that is the input file is refused before anything is read or written. No `output` means
-// standard output, which may have been sent to the input by the shell.
-tavolin::Result<void, Refused> refuse_own_input(const std::optional<std::string>& output,
-                                                const std::string& input, std::string_view what_input_is) {
-  const auto read = tavolin::client::fileIdentity(input);
-  if (!read) return {};
-  const auto written =
-      output ? tavolin::client::fileIdentity(*output) : tavolin::client::standardOutputIdentity();
-  if (written != read) return {};
-  return Refused{write_failed(output.value_or("standard output"),
-                              "that is " + std::string(what_input_is) + ", which is never written over")};
+int not_written(const std::string& where, const tavolin::front_end::NotWritten& why) {
+  return write_failed(where, tavolin::cli::why_not_written(why));
 }
 
-constexpr std::string_view arcs_sidebar = "Arc's sidebar file";
+using tavolin::cli::StandardOutput;
+using tavolin::front_end::FileTarget;
+using tavolin::front_end::WriteGate;
+
+// Everything a command writes passes this gate, which knows what the command reads: the Arc folder, or the
+// file (`bookmarks`), and every Arc folder of this user besides.
+WriteGate gate_for(const std::optional<std::string>& arc_folder,
+                   const std::optional<std::string>& file_read) {
+  tavolin::front_end::ProtectedFiles protected_files;
+  if (arc_folder) protected_files.add_arc_folder(*arc_folder);
+  if (file_read) protected_files.add_file_read(*file_read);
+  protected_files.add_arc_folders_of_this_user();
+  return WriteGate(std::move(protected_files));
+}
+
+// Where a command's bytes go: the file it was told to write, or standard output. Both are admitted by the
+// gate before anything is read.
+struct Outputs {
+  StandardOutput standard;
+  std::optional<FileTarget> file;
+  std::string file_named;  // as the user named it, for messages
+};
+
+tavolin::Result<Outputs, Refused> admitted(const WriteGate& gate, const std::optional<std::string>& file) {
+  auto standard = StandardOutput::admit(gate);
+  if (!standard) return Refused{not_written("standard output", standard.error())};
+  Outputs outputs{std::move(standard).value(), std::nullopt, file.value_or("")};
+  if (file) {
+    auto target = gate.admit(*file);
+    if (!target) return Refused{not_written(*file, target.error())};
+    outputs.file.emplace(std::move(target).value());
+  }
+  return outputs;
+}
+
+// The bytes into the file, or to standard output when there is none.
+tavolin::Result<void, Refused> write_bytes(const WriteGate& gate, Outputs& outputs, std::string_view bytes) {
+  if (outputs.file) {
+    if (const auto saved = gate.save(*outputs.file, bytes); !saved) {
+      return Refused{not_written(outputs.file_named, saved.error())};
+    }
+    return {};
+  }
+  if (const auto written = outputs.standard.write(bytes); !written) {
+    return Refused{write_failed("standard output", written.error().why)};
+  }
+  return {};
+}
+
+// A command's status once everything on standard output is known to be written.
+int finished(StandardOutput& standard, int status) {
+  if (const auto flushed = standard.finish(); !flushed)
+    return write_failed("standard output", flushed.error().why);
+  return status;
+}
 
 // The bytes to write for the export in that format, handed to `use`, or the report of why there are none.
 template <class Use>
@@ -222,41 +266,29 @@ int in_format(Format format, const std::string& export_file, Use&& use) {
   return use(bookmarks);
 }
 
-// Standard output when no file is named.
-tavolin::Result<void, tavolin::cli::WriteFailure> write_output(const std::optional<std::string>& output,
-                                                               std::string_view bytes) {
-  return output ? tavolin::cli::write_file(*output, bytes) : tavolin::cli::write_standard_output(bytes);
-}
-
 int read_arc_folder_command(std::span<const std::string> args) {
   const auto parsed = operands(args, true);
   if (!parsed || !parsed.value().folder) return usage();
   const Operands& given = parsed.value();
   if (auto checked = refuse_quoted_names(given); !checked) return checked.error().status;
   if (auto checked = refuse_unpinned_without_bookmarks(given); !checked) return checked.error().status;
-  if (auto checked =
-          refuse_own_input(given.output, tavolin::client::sidebarFileIn(*given.folder), arcs_sidebar);
-      !checked) {
-    return checked.error().status;
-  }
+  const WriteGate gate = gate_for(given.folder, std::nullopt);
+  auto outputs = admitted(gate, given.output);
+  if (!outputs) return outputs.error().status;
+  Outputs& out = outputs.value();
+  const auto written = [&](std::string_view bytes, const std::string& counts) {
+    if (auto wrote = write_bytes(gate, out, bytes); !wrote) return wrote.error().status;
+    std::cerr << counts << "\n";
+    return finished(out.standard, exit_status::success);
+  };
   if (given.with_unpinned) {
-    return with_arc_folder([&] { return tavolin::client::arcFolderBookmarks(*given.folder, 1); },
-                           [&](const ArcSidebarBookmarks& made) {
-                             if (const auto written = write_output(given.output, made.file); !written) {
-                               return write_failed(given.output.value_or("standard output"),
-                                                   written.error().why);
-                             }
-                             std::cerr << tavolin::cli::counts_line(made) << "\n";
-                             return exit_status::success;
-                           });
+    return with_arc_folder(
+        [&] { return tavolin::client::arcFolderBookmarks(*given.folder, 1); },
+        [&](const ArcSidebarBookmarks& made) { return written(made.file, tavolin::cli::counts_line(made)); });
   }
   return with_export(*given.folder, [&](const ArcSidebarExport& exported) {
     return in_format(given.format.value_or(Format::tavolin), exported.file, [&](std::string_view bytes) {
-      if (const auto written = write_output(given.output, bytes); !written) {
-        return write_failed(given.output.value_or("standard output"), written.error().why);
-      }
-      std::cerr << tavolin::cli::counts_line(exported) << "\n";
-      return exit_status::success;
+      return written(bytes, tavolin::cli::counts_line(exported));
     });
   });
 }
@@ -276,33 +308,31 @@ int export_command(std::span<const std::string> args) {
   const Format format = given.format.value_or(Format::tavolin);
   const auto folder = given.folder ? given.folder : tavolin::client::usualArcFolder();
   if (!folder) return report(ArcSidebarError::noArcData());
-  const std::string target = given.output.value_or(todays_file_name(format));
-  if (auto checked = refuse_own_input(target, tavolin::client::sidebarFileIn(*folder), arcs_sidebar);
-      !checked) {
-    return checked.error().status;
-  }
+  const WriteGate gate = gate_for(folder, std::nullopt);
+  auto outputs = admitted(gate, given.output.value_or(todays_file_name(format)));
+  if (!outputs) return outputs.error().status;
+  Outputs& out = outputs.value();
+  // The summary the window shows, then where the file is: Windows may name it otherwise than it was typed
+  // ("name." is saved as "name").
+  const auto saved = [&](std::string_view bytes, const std::string& summary) {
+    if (auto wrote = write_bytes(gate, out, bytes); !wrote) return wrote.error().status;
+    out.standard.text() << summary << "\n"
+                        << "Saved " << out.file->path() << "\n";
+    return finished(out.standard, exit_status::success);
+  };
   if (given.with_unpinned) {
-    return with_arc_folder([&] { return tavolin::client::arcFolderBookmarks(*folder, 1); },
-                           [&](const ArcSidebarBookmarks& made) {
-                             if (const auto saved = tavolin::cli::save_file(target, made.file); !saved) {
-                               return write_failed(target, saved.error().why);
-                             }
-                             std::cout << tavolin::client::summarySentence(
-                                              made.spaces, std::uint64_t{made.pinnedTabs} + made.favorites,
-                                              made.folders)
-                                       << "\n";
-                             return exit_status::success;
-                           });
+    return with_arc_folder(
+        [&] { return tavolin::client::arcFolderBookmarks(*folder, 1); },
+        [&](const ArcSidebarBookmarks& made) {
+          return saved(made.file,
+                       tavolin::client::summarySentence(
+                           made.spaces, std::uint64_t{made.pinnedTabs} + made.favorites, made.folders));
+        });
   }
   return with_export(*folder, [&](const ArcSidebarExport& exported) {
     return in_format(format, exported.file, [&](std::string_view bytes) {
-      if (const auto saved = tavolin::cli::save_file(target, bytes); !saved) {
-        return write_failed(target, saved.error().why);
-      }
-      std::cout << tavolin::client::summarySentence(exported.spaces, tavolin::client::tabsShown(exported),
-                                                    exported.folders)
-                << "\n";
-      return exit_status::success;
+      return saved(bytes, tavolin::client::summarySentence(
+                              exported.spaces, tavolin::client::tabsShown(exported), exported.folders));
     });
   });
 }
@@ -312,16 +342,15 @@ int bookmarks_command(std::span<const std::string> args) {
   if (!parsed || !parsed.value().folder) return usage();
   const Operands& given = parsed.value();
   if (auto checked = refuse_quoted_names(given); !checked) return checked.error().status;
-  if (auto checked = refuse_own_input(given.output, *given.folder, "the export file being read"); !checked) {
-    return checked.error().status;
-  }
+  const WriteGate gate = gate_for(std::nullopt, given.folder);
+  auto outputs = admitted(gate, given.output);
+  if (!outputs) return outputs.error().status;
+  Outputs& out = outputs.value();
   const auto read = tavolin::cli::read_input_file(*given.folder);
   if (!read) return report(read.error());
   return in_format(Format::bookmarks, read.value(), [&](std::string_view bytes) {
-    if (const auto written = write_output(given.output, bytes); !written) {
-      return write_failed(given.output.value_or("standard output"), written.error().why);
-    }
-    return exit_status::success;
+    if (auto wrote = write_bytes(gate, out, bytes); !wrote) return wrote.error().status;
+    return finished(out.standard, exit_status::success);
   });
 }
 
@@ -334,16 +363,25 @@ int preview_command(std::span<const std::string> args) {
   if (auto checked = refuse_unpinned_without_bookmarks(given); !checked) return checked.error().status;
   const auto folder = given.folder ? given.folder : tavolin::client::usualArcFolder();
   if (!folder) return report(ArcSidebarError::noArcData());
+  const WriteGate gate = gate_for(folder, std::nullopt);
+  auto outputs = admitted(gate, std::nullopt);
+  if (!outputs) return outputs.error().status;
+  Outputs& out = outputs.value();
   return with_arc_folder(
       [&] { return tavolin::client::previewArcFolder(*folder, given.with_unpinned ? 1 : 0); },
       [&](const tavolin::client::ArcSidebarPreview& preview) {
         const std::string shown =
             given.json ? tavolin::cli::preview_json(preview) : tavolin::cli::preview_text(preview);
-        if (const auto written = write_output(std::nullopt, shown); !written) {
-          return write_failed("standard output", written.error().why);
-        }
-        return exit_status::success;
+        if (auto wrote = write_bytes(gate, out, shown); !wrote) return wrote.error().status;
+        return finished(out.standard, exit_status::success);
       });
+}
+
+// Standard output for the commands that read no Arc folder and no file: only Arc's own files are protected.
+tavolin::Result<StandardOutput, Refused> plain_output() {
+  auto standard = StandardOutput::admit(gate_for(std::nullopt, std::nullopt));
+  if (!standard) return Refused{not_written("standard output", standard.error())};
+  return std::move(standard).value();
 }
 
 // A text argument the core would be handed that is not UTF-8: refused as bad usage.
@@ -355,13 +393,15 @@ int not_utf8(std::string_view what) {
 int resolve_address_command(std::span<const std::string> args) {
   if (args.size() != 1) return usage();
   if (!tavolin::cli::is_utf8(args[0])) return not_utf8("the text");
+  auto out = plain_output();
+  if (!out) return out.error().status;
   const auto resolved = tavolin::client::resolveAddress(args[0]);
   if (const auto* load = std::get_if<tavolin::client::resolved_address::Load>(&resolved)) {
-    std::cout << "load " << load->url << "\n";
+    out.value().text() << "load " << load->url << "\n";
   } else {
-    std::cout << "notAnAddress\n";
+    out.value().text() << "notAnAddress\n";
   }
-  return exit_status::success;
+  return finished(out.value(), exit_status::success);
 }
 
 int select_tabs_to_rest_command(std::span<const std::string> args) {
@@ -370,6 +410,8 @@ int select_tabs_to_rest_command(std::span<const std::string> args) {
   const std::string_view digits = args[1];
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), budget);
   if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return usage();
+  auto out = plain_output();
+  if (!out) return out.error().status;
 
   const auto tabs = tavolin::cli::read_tab_lines(std::cin);
   if (!tabs) {
@@ -377,14 +419,16 @@ int select_tabs_to_rest_command(std::span<const std::string> args) {
     return exit_status::usage;
   }
   for (const std::uint64_t id : tavolin::client::selectTabsToRest(tabs.value(), budget))
-    std::cout << id << "\n";
-  return exit_status::success;
+    out.value().text() << id << "\n";
+  return finished(out.value(), exit_status::success);
 }
 
 int constant_command(std::string_view value, std::span<const std::string> args) {
   if (!args.empty()) return usage();
-  std::cout << value << "\n";
-  return exit_status::success;
+  auto out = plain_output();
+  if (!out) return out.error().status;
+  out.value().text() << value << "\n";
+  return finished(out.value(), exit_status::success);
 }
 
 }  // namespace

@@ -41,10 +41,10 @@ fs::path arc_folder_of(const fs::path& package) {
   return package / "LocalCache" / "Local" / "Arc";
 }
 
-// When the package's sidebar file was written, to the file system's full precision (Windows: 100 ns, where
+// When the folder's sidebar file was written, to the file system's full precision (Windows: 100 ns, where
 // the C runtime's stat gives whole seconds); nothing when it has none or something else holds that name.
-std::optional<std::int64_t> sidebar_written(const fs::path& package) {
-  const fs::path sidebar = arc_folder_of(package) / sidebar_file;
+std::optional<std::int64_t> sidebar_written(const fs::path& arc_folder) {
+  const fs::path sidebar = arc_folder / sidebar_file;
 #ifdef _WIN32
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (::GetFileAttributesExW(sidebar.c_str(), GetFileExInfoStandard, &data) == 0) return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<std::int64_t> sidebar_written(const fs::path& package) {
 
 }  // namespace
 
-fs::path arcFolderInLocalAppData(const fs::path& localAppData) {
+std::vector<fs::path> arcFoldersInLocalAppData(const fs::path& localAppData) {
   const fs::path packages = localAppData / "Packages";
   std::vector<fs::path> found;
   std::error_code error;
@@ -72,16 +72,21 @@ fs::path arcFolderInLocalAppData(const fs::path& localAppData) {
   }
   // The listing's order is the file system's; sorted, the choice between equals never varies.
   std::sort(found.begin(), found.end());
+  for (auto& package : found) package = arc_folder_of(package);
+  return found;
+}
+
+fs::path arcFolderInLocalAppData(const fs::path& localAppData) {
   std::optional<fs::path> newest;
   std::optional<std::int64_t> newest_time;
-  for (const auto& package : found) {
-    const auto written = sidebar_written(package);
+  for (const auto& folder : arcFoldersInLocalAppData(localAppData)) {
+    const auto written = sidebar_written(folder);
     if (!newest || (written && (!newest_time || *written > *newest_time))) {
-      newest = package;
+      newest = folder;
       newest_time = written;
     }
   }
-  return arc_folder_of(newest.value_or(packages / usual_package));
+  return newest.value_or(arc_folder_of(localAppData / "Packages" / usual_package));
 }
 
 std::string sidebarFileIn(const std::string& folder) {
@@ -105,6 +110,18 @@ std::optional<std::string> usualArcFolder() {
 #else
   return realHomeFolder() + "/" + arcFolderInHome();
 #endif
+}
+
+std::vector<std::string> arcFoldersOfThisUser() {
+  std::vector<std::string> folders{realHomeFolder() + "/" + arcFolderInHome()};
+#ifdef _WIN32
+  if (const auto local = knownFolder(FOLDERID_LocalAppData)) {
+    for (const auto& folder : arcFoldersInLocalAppData(fs::path(*local))) {
+      folders.push_back(tavolin::utf8_from_wide(folder.native()));
+    }
+  }
+#endif
+  return folders;
 }
 
 }  // namespace tavolin::client

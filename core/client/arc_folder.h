@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavolin::client {
 
@@ -22,5 +23,12 @@ std::string sidebarFileIn(const std::string& folder);
 // one whose sidebar file was written last wins. Without one, the usual package's folder, which then does not
 // exist: reading it gives NoArcData like any folder without Arc's data.
 std::filesystem::path arcFolderInLocalAppData(const std::filesystem::path& localAppData);
+
+// Every package's Arc folder there, whether or not it holds a sidebar, in a fixed order.
+std::vector<std::filesystem::path> arcFoldersInLocalAppData(const std::filesystem::path& localAppData);
+
+// Every place this user's Arc may keep its data, as text like usualArcFolder's: the folder in the real home
+// folder and, on Windows, every package's.
+std::vector<std::string> arcFoldersOfThisUser();
 
 }  // namespace tavolin::client

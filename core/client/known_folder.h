@@ -11,7 +11,8 @@
 
 namespace tavolin::client {
 
-// Nothing when Windows has no such folder for this user.
+// Where Windows puts that folder for this user, whether or not it exists now (the caller says which it is);
+// nothing when Windows names none.
 std::optional<std::wstring> knownFolder(const KNOWNFOLDERID& folder);
 
 }  // namespace tavolin::client

@@ -29,8 +29,9 @@ constexpr std::size_t most_per_read = std::size_t{1} << 30;
 // Arc is never kept from saving. The descriptor is binary, so that no byte is translated and Ctrl-Z does not
 // end the file.
 tavolin::Result<SidebarHandle, ArcSidebarError> SidebarHandle::open(const std::string& path) {
-  const auto wide = tavolin::wide_from_utf8(path);
-  if (!wide) return io_error(EINVAL);
+  const auto given = tavolin::wide_from_utf8(path);
+  if (!given) return io_error(EINVAL);
+  const auto wide = std::optional<std::wstring>(tavolin::openable_path(*given));
   // Opening a folder fails as "access denied"; the user should hear what it is.
   const DWORD attributes = ::GetFileAttributesW(wide->c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

@@ -34,6 +34,32 @@ inline std::string utf8_from_wide(std::wstring_view wide) {
   return text;
 }
 
+// A full path of MAX_PATH characters or more in its long form ("\\?\", "\\?\UNC\"), which the file calls
+// take whatever its length and whatever the system's long-path setting; a shorter one, or one already in a
+// device form, as it is.
+inline std::wstring long_path_form(std::wstring full) {
+  if (full.size() < MAX_PATH || full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\")) return full;
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+// A path as a file call takes it whatever its length: its full form (as Windows makes it of the name given),
+// long where it needs to be; the path as given when Windows can make nothing of it, so the call says why.
+inline std::wstring openable_path(const std::wstring& given) {
+  if (given.starts_with(L"\\\\?\\")) return given;
+  std::wstring full(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length =
+        ::GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) return given;
+    if (length < full.size()) {
+      full.resize(length);
+      return long_path_form(std::move(full));
+    }
+    full.resize(length);
+  }
+}
+
 }  // namespace tavolin
 
 #endif

@@ -2,7 +2,7 @@
 // of a save, so the test can send its signal while the save is exactly there. TAVOLIN_TEST_STOP_AT names the
 // step: "fsync" (the bytes written, before they are synced), "linkat" (just after the complete file got its
 // temporary name) or "rename" (just before it is renamed over the target). TAVOLIN_TEST_NO_UNNAMED_FILES=1
-// answers open(O_TMPFILE) as a file system without unnamed files does.
+// answers open(O_TMPFILE) and openat(O_TMPFILE) as a file system without unnamed files does.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -59,6 +59,24 @@ int open64(const char* path, int flags, ...) {
   return descriptor;
 }
 
+int openat(int folder, const char* path, int flags, ...) {
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(rest, mode_t) : 0;
+  va_end(rest);
+  if (refused_unnamed(flags)) return -1;
+  return next<int (*)(int, const char*, int, ...)>("openat")(folder, path, flags, mode);
+}
+
+int openat64(int folder, const char* path, int flags, ...) {
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(rest, mode_t) : 0;
+  va_end(rest);
+  if (refused_unnamed(flags)) return -1;
+  return next<int (*)(int, const char*, int, ...)>("openat64")(folder, path, flags, mode);
+}
+
 int fsync(int descriptor) {
   if (stops_at("fsync")) ::raise(SIGSTOP);
   return next<int (*)(int)>("fsync")(descriptor);
@@ -69,6 +87,11 @@ int linkat(int from_folder, const char* from, int to_folder, const char* to, int
                                                                                       to_folder, to, flags);
   if (stops_at("linkat")) ::raise(SIGSTOP);
   return linked;
+}
+
+int renameat(int from_folder, const char* from, int to_folder, const char* to) {
+  if (stops_at("rename")) ::raise(SIGSTOP);
+  return next<int (*)(int, const char*, int, const char*)>("renameat")(from_folder, from, to_folder, to);
 }
 
 int rename(const char* from, const char* to) {

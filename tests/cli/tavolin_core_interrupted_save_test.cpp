@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/temporary_file_guard.h"
+#include "core/front_end/temporary_file_guard.h"
 #include "tests/cli/one_tab_arc_folder.h"
 #include "tests/library/child_process.h"
 #include "tests/library/temporary_folder.h"
@@ -173,9 +173,9 @@ TEST(TemporaryFileGuard, KeepsAnIgnoredSignalIgnoredAndLetsAPreviousHandlerRun) 
     ::signal(SIGHUP, SIG_IGN);
     ::signal(SIGTERM, [](int) { handled = 1; });
     {
-      tavolin::cli::TemporaryFileGuard guard;
+      tavolin::front_end::TemporaryFileGuard guard;
       {
-        const tavolin::cli::TemporaryFileGuard::Held held;
+        const tavolin::front_end::TemporaryFileGuard::Held held;
         if (!guard.track(file)) return std::string("not tracked");
       }
       ::raise(SIGHUP);

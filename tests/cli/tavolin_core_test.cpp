@@ -405,7 +405,7 @@ TEST_P(ExportTest, WritesTheFileAndPrintsTheSummary) {
   const std::string file = temporary / "saved/Arc export.json";
   const Ran ran = run({"export", folder, "-o", file});
   EXPECT_EQ(ran.exit, 0);
-  EXPECT_EQ(ran.out, std::string(GetParam().summary) + "\n");
+  EXPECT_EQ(ran.out, std::string(GetParam().summary) + "\nSaved " + file + "\n");
   EXPECT_EQ(ran.err, "");
   EXPECT_EQ(entries(temporary / "saved"), std::set<std::string>{"Arc export.json"});
   EXPECT_TRUE(file_bytes(file) == export_bytes(folder)) << "the file is not the export";
@@ -492,10 +492,10 @@ TEST(Export, WithoutOutputWritesTheSuggestedNameInTheCurrentFolder) {
   const Ran ran = run({"export", folder}, temporary.path());
   const std::string after = todays_name();  // the run may cross midnight
   EXPECT_EQ(ran.exit, 0) << ran.err;
-  EXPECT_EQ(ran.out, "Found 2 Arc Spaces, 9 pinned tabs and 8 folders.\n");
   const auto written = entries(temporary.path());
   ASSERT_EQ(written.size(), 1u);
   const std::string name = *written.begin();
+  EXPECT_EQ(ran.out, "Found 2 Arc Spaces, 9 pinned tabs and 8 folders.\nSaved " + name + "\n");
   EXPECT_TRUE(name == before || name == after) << name;
   EXPECT_TRUE(file_bytes(temporary / name) == export_bytes(folder)) << "the file is not the export";
 }
@@ -566,10 +566,10 @@ TEST(Bookmarks, ExportSuggestsTheBookmarksName) {
   const Ran ran = run({"export", folder, "--format", "bookmarks"}, temporary.path());
   const std::string after = todays_name("Arc bookmarks", "html");
   EXPECT_EQ(ran.exit, 0) << ran.err;
-  EXPECT_EQ(ran.out, "Found 2 Arc Spaces, 9 pinned tabs and 8 folders.\n");
   const auto written = entries(temporary.path());
   ASSERT_EQ(written.size(), 1u);
   const std::string name = *written.begin();
+  EXPECT_EQ(ran.out, "Found 2 Arc Spaces, 9 pinned tabs and 8 folders.\nSaved " + name + "\n");
   EXPECT_TRUE(name == before || name == after) << name;
   EXPECT_TRUE(file_bytes(temporary / name) == bookmarks_of(export_bytes(folder))) << "not the bookmarks file";
 }

@@ -11,9 +11,9 @@
 #include <set>
 #include <string>
 
-#include "cli/save_file_windows.h"
-#include "cli/temporary_file_guard.h"
-#include "cli/windows_error_text.h"
+#include "core/front_end/save_file_windows.h"
+#include "core/front_end/temporary_file_guard.h"
+#include "core/front_end/windows_error_text.h"
 #include "core/support/wide_text.h"
 #include "tests/library/temporary_folder.h"
 
@@ -31,7 +31,7 @@ std::set<std::string> entries(const std::string& folder) {
 }
 
 // "saved", or the failure's text.
-std::string outcome(const tavolin::Result<void, tavolin::cli::WriteFailure>& saved) {
+std::string outcome(const tavolin::Result<void, tavolin::front_end::WriteFailure>& saved) {
   return saved ? "saved" : "not saved: " + saved.error().why;
 }
 
@@ -66,32 +66,32 @@ BOOL WINAPI cannot_move_replacement_replaced_as_backup(LPCWSTR replaced, LPCWSTR
 TEST(SaveFileWindows, TheTargetHoldsTheOldOrTheNewBytesWhateverReplaceFileAnswers) {
   const struct {
     const char* name;
-    tavolin::cli::ReplaceFileCall call;
+    tavolin::front_end::ReplaceFileCall call;
     std::string outcome;
     std::string target;
   } rows[] = {
       {"replaced", replaces, "saved", "new"},
       {"1175: the replaced file could not be removed, nothing changed", cannot_remove_replaced,
-       "not saved: Windows error 1175", "old"},
+       "not saved: the old file could not be replaced; it is kept as it was", "old"},
       {"1176: the replaced file is gone, the replacement under its own name",
        cannot_move_replacement_replaced_gone, "saved", "new"},
-      {"1176: both under their own names", cannot_move_replacement_both_kept, "not saved: Windows error 1176",
-       "old"},
+      {"1176: both under their own names", cannot_move_replacement_both_kept,
+       "not saved: the new file could not be put in place; the old one is kept", "old"},
       {"1177: the replaced file under the backup name", cannot_move_replacement_replaced_as_backup,
-       "not saved: Windows error 1177", "old"},
+       "not saved: the new file could not be put in place; the old one is kept", "old"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     TemporaryFolder temporary;
     const std::string target = temporary.write("export.json", "old");
-    EXPECT_EQ(outcome(tavolin::cli::save_file(target, "new", row.call)), row.outcome);
+    EXPECT_EQ(outcome(tavolin::front_end::save_file(target, "new", row.call)), row.outcome);
     EXPECT_EQ(file_bytes(target), row.target);
     EXPECT_EQ(entries(temporary.path()), std::set<std::string>{"export.json"});
   }
   // The backup is a short name in the target's folder, whatever the target's name.
   TemporaryFolder temporary;
   const std::string target = temporary.write(std::string(200, 'n') + ".json", "old");
-  ASSERT_EQ(outcome(tavolin::cli::save_file(target, "new", replaces)), "saved");
+  ASSERT_EQ(outcome(tavolin::front_end::save_file(target, "new", replaces)), "saved");
   const std::filesystem::path backup(backup_seen);
   EXPECT_EQ(std::filesystem::equivalent(backup.parent_path(), tavolin_test::utf8_path(temporary.path())),
             true);
@@ -105,7 +105,7 @@ TEST(SaveFileWindows, ATargetNamedWith255CharactersIsSaved) {
   for (const bool existed : {false, true}) {
     SCOPED_TRACE(existed ? "existing" : "new");
     if (existed) temporary.write(name, "old");
-    EXPECT_EQ(outcome(tavolin::cli::save_file(temporary / name, "new")), "saved");
+    EXPECT_EQ(outcome(tavolin::front_end::save_file(temporary / name, "new")), "saved");
     EXPECT_EQ(file_bytes(temporary / name), "new");
     EXPECT_EQ(entries(temporary.path()), std::set<std::string>{name});
   }
@@ -119,7 +119,7 @@ TEST(SaveFileWindows, AFileInUseByAnotherProgramIsRefusedAndKept) {
   ASSERT_TRUE(wide);
   const HANDLE held = ::CreateFileW(wide->c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  const std::string saved = outcome(tavolin::cli::save_file(target, "new"));
+  const std::string saved = outcome(tavolin::front_end::save_file(target, "new"));
   ::CloseHandle(held);
   EXPECT_EQ(saved, "not saved: in use by another program");
   EXPECT_EQ(file_bytes(target), "old");
@@ -144,11 +144,13 @@ TEST(WindowsErrorText, SaysWhatTheFailureIsInTheWordsOfThePosixBuild) {
       {ERROR_NOT_READY, "device not ready"},
       {ERROR_BAD_NETPATH, "network path not found"},
       {ERROR_UNEXP_NET_ERR, "network error"},
-      {ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, "Windows error 1177"},
+      {ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, "the new file could not be put in place; the old one is kept"},
+      {ERROR_BAD_DEV_TYPE, "a device, not a file"},
+      {ERROR_GEN_FAILURE, "Windows error 31"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.error);
-    EXPECT_EQ(tavolin::cli::windows_error_text(row.error), row.text);
+    EXPECT_EQ(tavolin::front_end::windows_error_text(row.error), row.text);
   }
 }
 
@@ -161,25 +163,25 @@ TEST(TemporaryFileGuard, TheConsoleHandlerDeletesTheTrackedFile) {
     const auto file = tavolin::wide_from_utf8(temporary / ".tavolin-abcdef");
     const auto other = tavolin::wide_from_utf8(temporary / "forgotten");
     ASSERT_TRUE(file && other);
-    tavolin::cli::TemporaryFileGuard guard;
+    tavolin::front_end::TemporaryFileGuard guard;
     HANDLE open = INVALID_HANDLE_VALUE;
     {
-      const tavolin::cli::TemporaryFileGuard::Held held;
+      const tavolin::front_end::TemporaryFileGuard::Held held;
       open = ::CreateFileW(file->c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, 0, nullptr);
       ASSERT_NE(open, INVALID_HANDLE_VALUE);
       ASSERT_TRUE(guard.track(*file));
     }
-    EXPECT_EQ(tavolin::cli::TemporaryFileGuard::console_event(event), FALSE);
+    EXPECT_EQ(tavolin::front_end::TemporaryFileGuard::console_event(event), FALSE);
     ::CloseHandle(open);
     EXPECT_EQ(entries(temporary.path()), std::set<std::string>{});
 
     temporary.write("forgotten", "bytes");
     {
-      const tavolin::cli::TemporaryFileGuard::Held held;
+      const tavolin::front_end::TemporaryFileGuard::Held held;
       ASSERT_TRUE(guard.track(*other));
       guard.forget();
     }
-    EXPECT_EQ(tavolin::cli::TemporaryFileGuard::console_event(event), FALSE);
+    EXPECT_EQ(tavolin::front_end::TemporaryFileGuard::console_event(event), FALSE);
     EXPECT_EQ(entries(temporary.path()), std::set<std::string>{"forgotten"});
   }
 }

@@ -89,7 +89,7 @@ TEST(SaveFileWriter, FailsWithThePlatformsDescriptionAndLeavesEverythingAsItWas)
       {"missing folder", "missing/export.json", "No such file or directory"},
       {"missing folders", "missing/deeper/export.json", "No such file or directory"},
       {"a file used as a folder", "file/export.json", "Not a directory"},
-      {"the target is a folder", "folder", "Filename refers to a directory"},
+      {"the target is a folder", "folder", "Is a directory"},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);

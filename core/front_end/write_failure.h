@@ -1,9 +1,9 @@
 #pragma once
-// Why bytes the command-line tool meant to write were not written, for the line that reports it.
+// Why bytes the programs meant to write were not written, for the line that reports it.
 
 #include <string>
 
-namespace tavolin::cli {
+namespace tavolin::front_end {
 
 struct WriteFailure {
   // One line: the system's description of the error (POSIX: strerror's; Windows: our own, from
@@ -11,4 +11,4 @@ struct WriteFailure {
   std::string why;
 };
 
-}  // namespace tavolin::cli
+}  // namespace tavolin::front_end

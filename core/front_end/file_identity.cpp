@@ -1,4 +1,4 @@
-#include "core/client/file_identity.h"
+#include "core/front_end/file_identity.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-namespace tavolin::client {
+namespace tavolin::front_end {
 
 namespace {
 
@@ -72,4 +72,4 @@ bool sameFile(const std::string& first, const std::string& second) {
   return identity && identity == fileIdentity(second);
 }
 
-}  // namespace tavolin::client
+}  // namespace tavolin::front_end

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "cli/temporary_file_guard.h"
+#include "core/front_end/temporary_file_guard.h"
 
-namespace tavolin::cli {
+namespace tavolin::front_end {
 
 namespace {
 
@@ -88,4 +88,4 @@ void TemporaryFileGuard::forget() {
   tracking = 0;
 }
 
-}  // namespace tavolin::cli
+}  // namespace tavolin::front_end

@@ -7,8 +7,8 @@
 
 #include <string>
 
-namespace tavolin::cli {
+namespace tavolin::front_end {
 
 std::string windows_error_text(DWORD error);
 
-}  // namespace tavolin::cli
+}  // namespace tavolin::front_end

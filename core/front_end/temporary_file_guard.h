@@ -14,7 +14,7 @@
 #include <signal.h>
 #endif
 
-namespace tavolin::cli {
+namespace tavolin::front_end {
 
 #ifdef _WIN32
 using NativePath = std::wstring;
@@ -57,4 +57,4 @@ class TemporaryFileGuard {
 #endif
 };
 
-}  // namespace tavolin::cli
+}  // namespace tavolin::front_end

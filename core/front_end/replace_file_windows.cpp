@@ -1,6 +1,6 @@
-#include "cli/replace_file_windows.h"
+#include "core/front_end/replace_file_windows.h"
 
-namespace tavolin::cli {
+namespace tavolin::front_end {
 
 namespace {
 
@@ -40,4 +40,4 @@ Replaced replace_file(const std::wstring& replaced, const std::wstring& replacem
   return {error, exists(replacement)};
 }
 
-}  // namespace tavolin::cli
+}  // namespace tavolin::front_end

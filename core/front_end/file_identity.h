@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace tavolin::client {
+namespace tavolin::front_end {
 
 // POSIX: the device and inode, links followed. Windows: the volume's serial number and the file's index.
 struct FileIdentity {
@@ -27,4 +27,4 @@ std::optional<FileIdentity> standardOutputIdentity();
 // Both name one existing file.
 bool sameFile(const std::string& first, const std::string& second);
 
-}  // namespace tavolin::client
+}  // namespace tavolin::front_end

@@ -1,6 +1,6 @@
-#include "cli/windows_error_text.h"
+#include "core/front_end/windows_error_text.h"
 
-namespace tavolin::cli {
+namespace tavolin::front_end {
 
 namespace {
 
@@ -72,9 +72,17 @@ std::string windows_error_text(DWORD error) {
       return "network error";
     case ERROR_SEM_TIMEOUT:
       return "Connection timed out";
+    case ERROR_BAD_DEV_TYPE:
+    case ERROR_BAD_DEVICE:
+      return "a device, not a file";
+    case ERROR_UNABLE_TO_REMOVE_REPLACED:
+      return "the old file could not be replaced; it is kept as it was";
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+    case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+      return "the new file could not be put in place; the old one is kept";
     default:
       return "Windows error " + std::to_string(error);
   }
 }
 
-}  // namespace tavolin::cli
+}  // namespace tavolin::front_end

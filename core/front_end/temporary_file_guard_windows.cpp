@@ -1,9 +1,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "cli/temporary_file_guard.h"
+#include "core/front_end/temporary_file_guard.h"
 
-namespace tavolin::cli {
+namespace tavolin::front_end {
 
 namespace {
 
@@ -55,4 +55,4 @@ void TemporaryFileGuard::forget() {
   tracking = false;
 }
 
-}  // namespace tavolin::cli
+}  // namespace tavolin::front_end

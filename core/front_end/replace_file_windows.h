@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace tavolin::cli {
+namespace tavolin::front_end {
 
 // ReplaceFileW's shape.
 using ReplaceFileCall = BOOL(WINAPI*)(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags,
@@ -27,4 +27,4 @@ struct Replaced {
 Replaced replace_file(const std::wstring& replaced, const std::wstring& replacement,
                       const std::wstring& backup, ReplaceFileCall call = ::ReplaceFileW);
 
-}  // namespace tavolin::cli
+}  // namespace tavolin::front_end

@@ -1,0 +1,40 @@
+#include "cli/standard_output.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "cli/console_stream.h"
+#include "core/front_end/write_all.h"
+
+namespace tavolin::cli {
+
+tavolin::Result<StandardOutput, tavolin::front_end::NotWritten> StandardOutput::admit(
+    const tavolin::front_end::WriteGate& gate) {
+  if (auto admitted = gate.admit_standard_output(); !admitted) return admitted.error();
+  return StandardOutput();
+}
+
+tavolin::Result<void, WriteFailure> StandardOutput::write(std::string_view bytes) {
+  // A console is read by a person: there the export is shown as text, like every other line.
+  if (ConsoleTextBuffer* console = standard_output_console()) return console->write_text(bytes);
+  // Lines given before go first.
+  if (auto flushed = finish(); !flushed) return flushed;
+  return tavolin::front_end::write_all(::fileno(stdout), bytes);
+}
+
+std::ostream& StandardOutput::text() {
+  return std::cout;
+}
+
+tavolin::Result<void, WriteFailure> StandardOutput::finish() {
+  std::cout.flush();
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && std::cout && std::ferror(stdout) == 0) return {};
+  return WriteFailure{error != 0 ? std::strerror(error) : "not all of it could be written"};
+}
+
+}  // namespace tavolin::cli

@@ -1,0 +1,76 @@
+#include "core/front_end/write_gate.h"
+
+#include "core/front_end/write_target.h"
+
+namespace tavolin::front_end {
+
+std::string FileTarget::path() const {
+  return written_path(*resolved_);
+}
+
+tavolin::Result<void, NotWritten> WriteGate::check(const ResolvedTarget& target) const {
+  const auto place = place_of(target);
+  if (!place) return NotWritten{place.error()};
+  if (const auto kind = protected_.kind_of(place.value())) return NotWritten{ProtectedTarget{*kind}};
+  return {};
+}
+
+tavolin::Result<ResolvedTargetPointer, NotWritten> WriteGate::resolved_and_checked(
+    const std::string& path) const {
+  auto resolved = resolve_target(path);
+  if (!resolved) return NotWritten{resolved.error()};
+  if (auto checked = check(*resolved.value()); !checked) return checked.error();
+  return std::move(resolved).value();
+}
+
+tavolin::Result<FileTarget, NotWritten> WriteGate::admit(const std::string& path) const {
+  auto resolved = resolved_and_checked(path);
+  if (!resolved) return resolved.error();
+  return FileTarget(std::move(resolved).value());
+}
+
+tavolin::Result<void, NotWritten> WriteGate::admit_standard_output() const {
+  const auto output = standard_output_file();
+  if (!output) return {};
+  if (const auto kind = protected_.kind_of(output->identity, output->place)) {
+    return NotWritten{ProtectedTarget{*kind, output->empty}};
+  }
+  return {};
+}
+
+tavolin::Result<SavedFile, NotWritten> WriteGate::save(const FileTarget& target,
+                                                       std::string_view bytes) const {
+  const ResolvedTarget& resolved = *target.resolved_;
+  auto pending = write_pending(resolved, bytes);
+  if (!pending) return NotWritten{pending.error()};
+  // Whatever came to stand at the name while the bytes were made is checked as the first one was.
+  if (auto checked = check(resolved); !checked) return checked.error();
+  if (auto replaced = replace_with(*pending.value(), resolved); !replaced)
+    return NotWritten{replaced.error()};
+  return SavedFile{written_path(resolved)};
+}
+
+tavolin::Result<SavedFile, NotWritten> WriteGate::save_new(const std::string& folder,
+                                                           std::span<const std::string> names,
+                                                           std::string_view bytes) const {
+  if (names.empty()) return NotWritten{WriteFailure{"no name to save under"}};
+  const std::string separator = folder.empty() || folder.ends_with('/') || folder.ends_with('\\') ? "" : "/";
+  // The first name's folder holds the pending file; every name is tried in that folder.
+  auto first = resolved_and_checked(folder + separator + names.front());
+  if (!first) return first.error();
+  auto pending = write_pending(*first.value(), bytes);
+  if (!pending) return NotWritten{pending.error()};
+  for (const std::string& name : names) {
+    auto target = resolve_target(folder + separator + name);
+    if (!target) return NotWritten{target.error()};
+    if (name_taken(*target.value())) continue;
+    if (auto checked = check(*target.value()); !checked) return checked.error();
+    const auto created = create_with(*pending.value(), *target.value());
+    if (!created) return NotWritten{created.error()};
+    if (created.value()) return SavedFile{written_path(*target.value())};
+  }
+  return NotWritten{
+      WriteFailure{"every name from \"" + names.front() + "\" to \"" + names.back() + "\" is taken"}};
+}
+
+}  // namespace tavolin::front_end
