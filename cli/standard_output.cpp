@@ -29,10 +29,13 @@ std::ostream& StandardOutput::text() {
 }
 
 tavolin::Result<void, WriteFailure> StandardOutput::finish() {
+  // Lines go through the C library's buffer: the first flush to fail leaves errno saying why.
+  errno = 0;
   std::cout.flush();
+  int error = errno;
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;
-  const int error = errno;
+  if (error == 0) error = errno;
   if (flushed && std::cout && std::ferror(stdout) == 0) return {};
   return WriteFailure{error != 0 ? std::strerror(error) : "not all of it could be written"};
 }

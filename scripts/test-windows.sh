@@ -18,6 +18,7 @@ cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows -j "$(nproc)"
 tests/windows/compare_with_linux.py build/release/cli/tavolin-core build/windows/bin/tavolin-core.exe .
 tests/windows/double_click.py build/release/cli/tavolin-core build/windows/bin/tavolin-core.exe .
+tests/write_gate/attacks.py windows build/windows/bin/tavolin-core.exe .
 
 # The release archive: unpacked anywhere, its exe finds its DLL and needs nothing else.
 archive=$(scripts/windows-release.sh | tail -n 1)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "core/front_end/save_file_windows.h"
 #include "core/front_end/temporary_file_guard.h"
 #include "core/front_end/windows_error_text.h"
+#include "core/front_end/write_target.h"
 #include "core/support/wide_text.h"
 #include "tests/library/temporary_folder.h"
 
@@ -184,6 +186,39 @@ TEST(TemporaryFileGuard, TheConsoleHandlerDeletesTheTrackedFile) {
     EXPECT_EQ(tavolin::front_end::TemporaryFileGuard::console_event(event), FALSE);
     EXPECT_EQ(entries(temporary.path()), std::set<std::string>{"forgotten"});
   }
+}
+
+// A process ended from outside while its temporary file holds the new bytes (taskkill /F, TerminateProcess):
+// no handler of ours runs, and Windows itself deletes the file, since it was to be deleted on close. The test
+// runs itself again as that process.
+TEST(PendingFile, AProcessKilledBeforeTheSwapLeavesNothing) {
+  if (const char* folder = std::getenv("TAVOLIN_TEST_KILLED_IN")) {
+    auto target = tavolin::front_end::resolve_target(std::string(folder) + "\\export.json");
+    if (!target) std::exit(2);
+    auto pending = tavolin::front_end::write_pending(*target.value(), std::string(1 << 20, 'x'));
+    if (!pending) std::exit(3);
+    ::TerminateProcess(::GetCurrentProcess(), 9);
+  }
+  TemporaryFolder temporary;
+  ASSERT_TRUE(::SetEnvironmentVariableW(L"TAVOLIN_TEST_KILLED_IN",
+                                        tavolin::wide_from_utf8(temporary.path())->c_str()));
+  std::wstring program(32768, L'\0');
+  program.resize(::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));
+  std::wstring command =
+      L"\"" + program + L"\" --gtest_filter=PendingFile.AProcessKilledBeforeTheSwapLeavesNothing";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(::CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &process));
+  ::SetEnvironmentVariableW(L"TAVOLIN_TEST_KILLED_IN", nullptr);
+  ASSERT_EQ(::WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+  DWORD status = 0;
+  ::GetExitCodeProcess(process.hProcess, &status);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  EXPECT_EQ(status, 9u) << "the process did not get as far as its pending file";
+  EXPECT_EQ(entries(temporary.path()), std::set<std::string>{});
 }
 
 }  // namespace

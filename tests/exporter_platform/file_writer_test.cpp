@@ -140,6 +140,46 @@ TEST(SaveFileWriter, NeverWritesOverTheFileTheBytesCameFrom) {
                                                                 folder / "link.json", folder / "hard.json"}));
 }
 
+// The window's save passes the same gate as the command line: Arc's own sidebar and its dated backups are
+// refused while the export came from another folder, and a file that merely has Arc's name elsewhere is not.
+TEST(SaveFileWriter, NeverWritesOverArcsOwnFilesWhileTheExportCameFromAnotherFolder) {
+  TemporaryFolder folder;
+  ASSERT_TRUE(folder.exists());
+  const fs::path home = folder / "home" / "Library" / "Application Support" / "Arc";
+  fs::create_directories(home);
+  fs::create_directories(folder / "backup" / "Arc");
+  fs::create_directories(folder / "other");
+  const fs::path sidebar = home / "StorableSidebar.json";
+  const fs::path dated = home / "StorableSidebar.2026-12-01-09-30-00-123.json";
+  writeFile(sidebar, "arc's own bytes");
+  writeFile(dated, "arc's backup");
+  const fs::path source = folder / "backup" / "Arc" / "StorableSidebar.json";
+  writeFile(source, "the copy read");
+  const QString sidebarRefusal = QStringLiteral("that is Arc’s sidebar file, which is never written over");
+  const QString fileRefusal = QStringLiteral("that is one of Arc’s own files, which is never written over");
+  const struct {
+    const char* name;
+    fs::path target;
+    WriteOutcome expected;
+  } cases[] = {
+      {"Arc's own sidebar", sidebar, sidebarRefusal},
+      {"through ..", home / ".." / "Arc" / "StorableSidebar.json", sidebarRefusal},
+      {"a dated backup", dated, fileRefusal},
+      {"a backup to come", home / "StorableSidebar.2026-12-02-09-30-00-123.json", fileRefusal},
+      {"the sidebar the export came from", source, sidebarRefusal},
+      {"Arc's name in a folder of no Arc", folder / "other" / "StorableSidebar.json", Written{}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SaveFileWriter({home.string()}).writeAtomically(qPath(c.target), "export", qPath(source)),
+              c.expected);
+  }
+  EXPECT_EQ(contents(sidebar), "arc's own bytes");
+  EXPECT_EQ(contents(dated), "arc's backup");
+  EXPECT_EQ(contents(source), "the copy read");
+  EXPECT_EQ(everythingUnder(home), (std::set<fs::path>{sidebar, dated}));
+}
+
 // Root writes into any folder, so this runs as an unprivileged user: CTest runs it again under
 // setpriv as "nobody" when the tests run as root.
 TEST(SaveFileWriter, FailsInAFolderItMayNotWriteAndKeepsTheOldFile) {
