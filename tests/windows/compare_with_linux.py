@@ -12,6 +12,7 @@ a wine server kept running for the whole run makes each start cost a fraction of
 
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -32,7 +33,12 @@ def run(program, args, stdin=b"", cwd=None):
                           timeout=120)
     # Standard error stays in text mode, as a console expects: its lines end in "\r\n" on Windows.
     stderr = done.stderr.replace(b"\r\n", b"\n") if program == "windows" else done.stderr
-    return done.returncode, done.stdout, stderr
+    stdout = done.stdout
+    if program == "windows":
+        # `export` names the file it saved as each system names it: Z:\x\y under Wine is /x/y.
+        stdout = re.sub(rb"^Saved Z:(.*)$", lambda m: b"Saved " + m.group(1).replace(b"\\", b"/"), stdout,
+                        flags=re.M)
+    return done.returncode, stdout, stderr
 
 def windows_form_of(path):
     """The path as Windows names it under Wine, on drive Z:."""
@@ -161,7 +167,8 @@ with tempfile.TemporaryDirectory(prefix="tavolin-windows-") as scratch:
     _, expected_summary, _ = run("linux", ["export", fixtures[1], "-o", scratch / "linux.json"])
     check("export with no folder reads the package whose sidebar was written last",
           status == 0 and target.read_bytes() == (scratch / "linux.json").read_bytes()
-          and out == expected_summary, repr((status, out, err)))
+          and out == expected_summary.split(b"\n")[0] + b"\nSaved " + str(target).encode() + b"\n",
+          repr((status, out, err)))
     with tempfile.TemporaryDirectory(prefix="tavolin-export-") as here:
         status, out, err = run("windows", ["export"], cwd=here)
         made = list(pathlib.Path(here).iterdir())
