@@ -15,17 +15,10 @@ tavolin::Result<void, NotWritten> WriteGate::check(const ResolvedTarget& target)
   return {};
 }
 
-tavolin::Result<ResolvedTargetPointer, NotWritten> WriteGate::resolved_and_checked(
-    const std::string& path) const {
+tavolin::Result<FileTarget, NotWritten> WriteGate::admit(const std::string& path) const {
   auto resolved = resolve_target(path);
   if (!resolved) return NotWritten{resolved.error()};
   if (auto checked = check(*resolved.value()); !checked) return checked.error();
-  return std::move(resolved).value();
-}
-
-tavolin::Result<FileTarget, NotWritten> WriteGate::admit(const std::string& path) const {
-  auto resolved = resolved_and_checked(path);
-  if (!resolved) return resolved.error();
   return FileTarget(std::move(resolved).value());
 }
 
@@ -41,7 +34,7 @@ tavolin::Result<void, NotWritten> WriteGate::admit_standard_output() const {
 tavolin::Result<SavedFile, NotWritten> WriteGate::save(const FileTarget& target,
                                                        std::string_view bytes) const {
   const ResolvedTarget& resolved = *target.resolved_;
-  auto pending = write_pending(resolved, bytes);
+  auto pending = write_pending(resolved, bytes, true);
   if (!pending) return NotWritten{pending.error()};
   // Whatever came to stand at the name while the bytes were made is checked as the first one was.
   if (auto checked = check(resolved); !checked) return checked.error();
@@ -55,10 +48,10 @@ tavolin::Result<SavedFile, NotWritten> WriteGate::save_new(const std::string& fo
                                                            std::string_view bytes) const {
   if (names.empty()) return NotWritten{WriteFailure{"no name to save under"}};
   const std::string separator = folder.empty() || folder.ends_with('/') || folder.ends_with('\\') ? "" : "/";
-  // The first name's folder holds the pending file; every name is tried in that folder.
-  auto first = resolved_and_checked(folder + separator + names.front());
-  if (!first) return first.error();
-  auto pending = write_pending(*first.value(), bytes);
+  // The pending file waits in the folder every name is tried in; each name is checked when its turn comes.
+  auto first = resolve_target(folder + separator + names.front());
+  if (!first) return NotWritten{first.error()};
+  auto pending = write_pending(*first.value(), bytes, false);
   if (!pending) return NotWritten{pending.error()};
   for (const std::string& name : names) {
     auto target = resolve_target(folder + separator + name);

@@ -73,7 +73,6 @@ class WriteGate {
 
  private:
   tavolin::Result<void, NotWritten> check(const ResolvedTarget& target) const;
-  tavolin::Result<ResolvedTargetPointer, NotWritten> resolved_and_checked(const std::string& path) const;
 
   ProtectedFiles protected_;
 };

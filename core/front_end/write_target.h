@@ -46,9 +46,10 @@ struct StandardOutputFile {
 std::optional<StandardOutputFile> standard_output_file();
 
 // The bytes in a new temporary file in the target's folder, flushed, under no name the user would take for
-// theirs. An existing target's mode (POSIX) is given to it. Only one at a time.
+// theirs. `replacing`: an existing target's mode (POSIX) is given to it; else the mode of a new file. Only
+// one at a time.
 tavolin::Result<PendingFilePointer, WriteFailure> write_pending(const ResolvedTarget& target,
-                                                                std::string_view bytes);
+                                                                std::string_view bytes, bool replacing);
 
 // The pending file in place of the target, whole: the only step the target sees.
 tavolin::Result<void, WriteFailure> replace_with(PendingFile& pending, const ResolvedTarget& target);

@@ -204,10 +204,11 @@ tavolin::Result<int, WriteFailure> create_named(PendingFile& pending, const Reso
 }  // namespace
 
 tavolin::Result<PendingFilePointer, WriteFailure> write_pending(const ResolvedTarget& target,
-                                                                std::string_view bytes) {
+                                                                std::string_view bytes, bool replacing) {
   mode_t mode = new_file_mode();
   struct stat status {};
-  if (::fstatat(target.folder, target.name.c_str(), &status, 0) == 0) mode = status.st_mode & 07777;
+  if (replacing && ::fstatat(target.folder, target.name.c_str(), &status, 0) == 0)
+    mode = status.st_mode & 07777;
 
   PendingFilePointer pending(new PendingFile);
   pending->folder = target.folder;

@@ -236,7 +236,7 @@ tavolin::Result<void, WriteFailure> create_temporary(PendingFile& pending, const
 }  // namespace
 
 tavolin::Result<PendingFilePointer, WriteFailure> write_pending(const ResolvedTarget& target,
-                                                                std::string_view bytes) {
+                                                                std::string_view bytes, bool) {
   PendingFilePointer pending(new PendingFile);
   if (auto created = create_temporary(*pending, target.folder); !created) return created.error();
   if (auto written = write_and_flush(pending->handle, bytes); !written) return written.error();
@@ -291,7 +291,7 @@ tavolin::Result<void, WriteFailure> save_file(const std::string& path, std::stri
   auto target = resolve_target(path);
   if (!target) return target.error();
   if (auto place = place_of(*target.value()); !place) return place.error();
-  auto pending = write_pending(*target.value(), bytes);
+  auto pending = write_pending(*target.value(), bytes, true);
   if (!pending) return pending.error();
   return replace_with(*pending.value(), *target.value(), replace);
 }

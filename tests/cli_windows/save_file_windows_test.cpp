@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "cli/input_file.h"
 #include "core/front_end/save_file_windows.h"
 #include "core/front_end/temporary_file_guard.h"
 #include "core/front_end/windows_error_text.h"
@@ -128,6 +129,21 @@ TEST(SaveFileWindows, AFileInUseByAnotherProgramIsRefusedAndKept) {
   EXPECT_EQ(entries(temporary.path()), std::set<std::string>{"export.json"});
 }
 
+// Reading is told the same way: an export file another program holds without sharing is in use, not refused.
+TEST(InputFileWindows, AFileInUseByAnotherProgramIsSaidToBeInUse) {
+  TemporaryFolder temporary;
+  const std::string file = temporary.write("export.json", "{}");
+  const auto wide = tavolin::wide_from_utf8(file);
+  ASSERT_TRUE(wide);
+  const HANDLE held = ::CreateFileW(wide->c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const auto read = tavolin::cli::read_input_file(file);
+  ::CloseHandle(held);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().reason, "in use by another program");
+  EXPECT_EQ(tavolin::cli::read_input_file(file).value(), "{}");
+}
+
 TEST(WindowsErrorText, SaysWhatTheFailureIsInTheWordsOfThePosixBuild) {
   const struct {
     DWORD error;
@@ -195,7 +211,7 @@ TEST(PendingFile, AProcessKilledBeforeTheSwapLeavesNothing) {
   if (const char* folder = std::getenv("TAVOLIN_TEST_KILLED_IN")) {
     auto target = tavolin::front_end::resolve_target(std::string(folder) + "\\export.json");
     if (!target) std::exit(2);
-    auto pending = tavolin::front_end::write_pending(*target.value(), std::string(1 << 20, 'x'));
+    auto pending = tavolin::front_end::write_pending(*target.value(), std::string(1 << 20, 'x'), false);
     if (!pending) std::exit(3);
     ::TerminateProcess(::GetCurrentProcess(), 9);
   }

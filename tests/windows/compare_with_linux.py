@@ -238,6 +238,14 @@ with tempfile.TemporaryDirectory(prefix="tavolin-windows-") as scratch:
     status, _, err = run("windows", ["export", fixtures[1], "-o", existing])
     check("export -o refuses a read-only file and keeps it",
           status == 1 and b"Permission denied" in err and existing.read_bytes() == before, repr((status, err)))
+    # Names Windows reads otherwise than they are typed: the file saved is said as Windows names it.
+    status, out, err = run("windows", ["export", fixtures[0], "-o", windows_form_of(scratch / "dotted") + "."])
+    check("export -o \"name.\" says it saved \"name\"",
+          status == 0 and out.endswith(b"\nSaved " + str(scratch / "dotted").encode() + b"\n")
+          and (scratch / "dotted").exists(), repr((status, out, err)))
+    status, out, err = run("windows", ["export", fixtures[0], "-o", "NUL"])
+    check("export -o NUL is refused as a device",
+          (status, err) == (1, b"tavolin-core: cannot write NUL: a device, not a file\n"), repr((status, err)))
     leftovers = [p.name for p in scratch.iterdir() if p.name.startswith(("existing.json.", ".tavolin-"))]
     check("a refused or finished save leaves no temporary file", leftovers == [], repr(leftovers))
 

@@ -78,8 +78,9 @@ with tempfile.TemporaryDirectory(prefix="tavolin-downloads-") as scratch:
         export = subprocess.run([linux_tool, "read-arc-folder", fixture], capture_output=True, check=True).stdout
         bookmarks = subprocess.run([linux_tool, "read-arc-folder", fixture, "--format", "bookmarks"],
                                    capture_output=True, check=True).stdout
+        # The window's sentence, the first line of what `export` prints.
         summary = subprocess.run([linux_tool, "export", fixture, "-o", pathlib.Path(scratch) / "linux.json"],
-                                 capture_output=True, check=True).stdout.decode()
+                                 capture_output=True, check=True).stdout.decode().splitlines(keepends=True)[0]
         os.remove(pathlib.Path(scratch) / "linux.json")
 
         status, text, waited = double_clicked()
@@ -108,6 +109,16 @@ with tempfile.TemporaryDirectory(prefix="tavolin-downloads-") as scratch:
         check("started from cmd's console it prints the usage and exits 2",
               done.returncode == 2 and done.stderr.startswith(b"usage: tavolin-core") and len(os.listdir(scratch)) == 4,
               repr((done.returncode, done.stderr[:200])))
+
+        # Windows still names the Downloads folder when it is gone: the words say so, and nothing is saved.
+        downloads.unlink()
+        try:
+            status, text, waited = double_clicked()
+        finally:
+            downloads.symlink_to(scratch)
+        check("with its Downloads folder gone it says the folder does not exist, exits 1 and saves nothing",
+              status == 1 and waited and f"Your Downloads folder {windows_downloads[:-1]} does not exist, so nothing "
+              "was saved.\n" in text and len(os.listdir(scratch)) == 4, repr((status, text, waited)))
     finally:
         shutil.rmtree(package, ignore_errors=True)
         downloads.unlink()
