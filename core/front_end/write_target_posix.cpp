@@ -128,9 +128,15 @@ std::optional<StandardOutputFile> standard_output_file() {
   struct stat status {};
   if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   StandardOutputFile file{identity_of(status), std::nullopt, status.st_size == 0};
-  // Where the file stands, for the names Arc uses: Linux tells through /proc.
+  // Where the file stands, for the names Arc uses: macOS tells through fcntl, Linux through /proc.
   std::string where(4096, '\0');
+#ifdef F_GETPATH
+  const ssize_t length = ::fcntl(STDOUT_FILENO, F_GETPATH, where.data()) == 0
+                             ? static_cast<ssize_t>(std::strlen(where.c_str()))
+                             : -1;
+#else
   const ssize_t length = ::readlink("/proc/self/fd/1", where.data(), where.size());
+#endif
   if (length > 0 && static_cast<std::size_t>(length) < where.size() && where[0] == '/') {
     where.resize(static_cast<std::size_t>(length));
     if (auto target = resolve_target(where)) {
@@ -176,10 +182,17 @@ tavolin::Result<void, WriteFailure> fill(int descriptor, std::string_view bytes,
 // The unnamed file linked under `name` in the folder: through /proc, which any user may do, or, without
 // /proc, the descriptor itself, which takes the power to read any file. 0 or the error.
 int link_unnamed(int descriptor, int folder, const std::string& name) {
+#ifndef AT_EMPTY_PATH
+  static_cast<void>(descriptor);
+  static_cast<void>(folder);
+  static_cast<void>(name);
+  return EOPNOTSUPP;  // no unnamed files where there is no way to name one
+#else
   const std::string open_file = "/proc/self/fd/" + std::to_string(descriptor);
   if (::linkat(AT_FDCWD, open_file.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
   if (errno != ENOENT || ::access("/proc/self/fd", F_OK) == 0) return errno;
   return ::linkat(descriptor, "", folder, name.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+#endif
 }
 
 // A named temporary file, created and told to the guard as one step.
@@ -212,6 +225,7 @@ tavolin::Result<PendingFilePointer, WriteFailure> write_pending(const ResolvedTa
 
   PendingFilePointer pending(new PendingFile);
   pending->folder = target.folder;
+#ifdef O_TMPFILE
   const int unnamed = ::openat(target.folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (unnamed >= 0) {
     pending->unnamed = unnamed;
@@ -220,6 +234,7 @@ tavolin::Result<PendingFilePointer, WriteFailure> write_pending(const ResolvedTa
   }
   // EOPNOTSUPP: the file system has no unnamed files; EISDIR, EINVAL: the kernel does not know them.
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return system_error(errno);
+#endif
   const auto created = create_named(*pending, target);
   if (!created) return created.error();
   auto filled = fill(created.value(), bytes, mode);
