@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/exit_status.h"
+#include "cli/terminal_text.h"
 #include "cli/utf8_path.h"
 #include "cli/write_refusal.h"
 #include "core/client/core_client.h"
@@ -56,14 +57,15 @@ int refused(std::ostream& out, const ArcSidebarError& error) {
           [&](const cases::NoArcData&) { return no_arc_data(out); },
           [&](const cases::NotReadable& refusal) {
             return said(out, exit_status::not_readable,
-                        "Arc's sidebar could not be read (" + refusal.reason +
+                        "Arc's sidebar could not be read (" + terminal_text(refusal.reason) +
                             "). Nothing was saved.\n"
                             "If Arc is open, quit it, then double-click tavolin-core.exe again.\n");
           },
           [&](const cases::UnknownForm& refusal) {
             return said(
                 out, exit_status::unknown_form,
-                "Arc's sidebar is in a form this tavolin-core does not know (" + refusal.detail +
+                "Arc's sidebar is in a form this tavolin-core does not know (" +
+                    terminal_text(refusal.detail) +
                     "). Nothing was saved.\n"
                     "Arc may have changed how it keeps the sidebar: look for a newer tavolin-core, and "
                     "if there is none,\nplease report this, with the text above.\n");
@@ -72,9 +74,9 @@ int refused(std::ostream& out, const ArcSidebarError& error) {
 }
 
 int not_saved(std::ostream& out, const std::string& where, const tavolin::front_end::NotWritten& failed) {
-  return said(
-      out, exit_status::not_written,
-      "Could not save " + where + " (" + why_not_written(failed) + ").\n" + std::string(name_the_file));
+  return said(out, exit_status::not_written,
+              "Could not save " + terminal_text(where) + " (" + terminal_text(why_not_written(failed)) +
+                  ").\n" + std::string(name_the_file));
 }
 
 // Far more files of one name than anyone makes in a day; past it something other than the user's own files
@@ -110,13 +112,15 @@ int export_into_downloads(DoubleClickDesktop& desktop, std::ostream& out,
   } catch (const ArcSidebarError& error) {
     return refused(out, error);
   } catch (const tavolin::client::ExportFileError& error) {
-    return said(out, exit_status::unknown_form,
-                "The export could not be made into a bookmarks file (" +
-                    std::get<tavolin::client::export_file_error::UnknownForm>(error.value()).detail + ").\n" +
-                    std::string(report_it));
+    return said(
+        out, exit_status::unknown_form,
+        "The export could not be made into a bookmarks file (" +
+            terminal_text(std::get<tavolin::client::export_file_error::UnknownForm>(error.value()).detail) +
+            ").\n" + std::string(report_it));
   } catch (const tavolin::client::CoreInternalError& error) {
-    return said(out, exit_status::core_failed,
-                "tavolin-core failed inside (" + error.message() + ").\n" + std::string(report_it));
+    return said(
+        out, exit_status::core_failed,
+        "tavolin-core failed inside (" + terminal_text(error.message()) + ").\n" + std::string(report_it));
   }
   const auto& exported = files.exported;
   out << tavolin::client::summarySentence(exported.spaces, tavolin::client::tabsShown(exported),
@@ -132,8 +136,8 @@ int export_into_downloads(DoubleClickDesktop& desktop, std::ostream& out,
   std::error_code unknown;
   if (!std::filesystem::is_directory(utf8_path(*downloads), unknown)) {
     return said(out, exit_status::not_written,
-                "Your Downloads folder " + *downloads + " does not exist, so nothing was saved.\n" +
-                    std::string(name_the_file));
+                "Your Downloads folder " + terminal_text(*downloads) +
+                    " does not exist, so nothing was saved.\n" + std::string(name_the_file));
   }
 
   tavolin::front_end::ProtectedFiles protected_files;
@@ -145,12 +149,13 @@ int export_into_downloads(DoubleClickDesktop& desktop, std::ostream& out,
   const auto export_file = gate.save_new(*downloads, export_names, exported.file);
   if (!export_file) return not_saved(out, *downloads, export_file.error());
   const std::string& export_path = export_file.value().path;
-  out << "Saved the export for Tavolin:\n    " << export_path << "\n";
+  out << "Saved the export for Tavolin:\n    " << terminal_text(export_path) << "\n";
 
   const auto bookmarks_names = numbered_names(tavolin::client::suggestedBookmarksFileName(today));
   const auto bookmarks_file = gate.save_new(*downloads, bookmarks_names, files.bookmarks);
   if (!bookmarks_file) return not_saved(out, *downloads, bookmarks_file.error());
-  out << "Saved a bookmarks file for other browsers:\n    " << bookmarks_file.value().path << "\n";
+  out << "Saved a bookmarks file for other browsers:\n    " << terminal_text(bookmarks_file.value().path)
+      << "\n";
 
   if (!desktop.show_in_folder(export_path)) {
     out << "The folder could not be opened to show them; open your Downloads folder to find them.\n";

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,7 @@
 #include "cli/standard_output.h"
 #include "cli/summary.h"
 #include "cli/tab_lines.h"
+#include "cli/terminal_text.h"
 #include "cli/utf8_text.h"
 #include "cli/write_refusal.h"
 #include "core/client/arc_folder.h"
@@ -117,7 +119,7 @@ tavolin::Result<void, Refused> refuse_quoted_names(const Operands& parsed) {
   for (const auto* name : {&parsed.folder, &parsed.output}) {
     if (!*name) continue;
     if (const auto taken = tavolin::cli::name_without_quote(**name); !taken) {
-      std::cerr << "tavolin-core: " << taken.error().message << "\n";
+      std::cerr << "tavolin-core: " << tavolin::cli::terminal_text(taken.error().message) << "\n";
       return Refused{exit_status::usage};
     }
   }
@@ -127,34 +129,37 @@ tavolin::Result<void, Refused> refuse_quoted_names(const Operands& parsed) {
 // Prints the error as "NoArcData", "NotReadable: reason" or "UnknownForm: detail" and gives its exit code.
 int report(const ArcSidebarError& error) {
   namespace cases = tavolin::client::arc_sidebar_error;
-  return std::visit(tavolin::Overloaded{[](const cases::NoArcData&) {
-                                          std::cerr << "NoArcData\n";
-                                          return exit_status::no_arc_data;
-                                        },
-                                        [](const cases::NotReadable& refusal) {
-                                          std::cerr << "NotReadable: " << refusal.reason << "\n";
-                                          return exit_status::not_readable;
-                                        },
-                                        [](const cases::UnknownForm& refusal) {
-                                          std::cerr << "UnknownForm: " << refusal.detail << "\n";
-                                          return exit_status::unknown_form;
-                                        }},
+  return std::visit(tavolin::Overloaded{
+                        [](const cases::NoArcData&) {
+                          std::cerr << "NoArcData\n";
+                          return exit_status::no_arc_data;
+                        },
+                        [](const cases::NotReadable& refusal) {
+                          std::cerr << "NotReadable: " << tavolin::cli::terminal_text(refusal.reason) << "\n";
+                          return exit_status::not_readable;
+                        },
+                        [](const cases::UnknownForm& refusal) {
+                          std::cerr << "UnknownForm: " << tavolin::cli::terminal_text(refusal.detail) << "\n";
+                          return exit_status::unknown_form;
+                        }},
                     error.value());
 }
 
 int report(const tavolin::client::ExportFileError& error) {
   std::cerr << "UnknownForm: "
-            << std::get<tavolin::client::export_file_error::UnknownForm>(error.value()).detail << "\n";
+            << tavolin::cli::terminal_text(
+                   std::get<tavolin::client::export_file_error::UnknownForm>(error.value()).detail)
+            << "\n";
   return exit_status::unknown_form;
 }
 
 int report(const CoreInternalError& error) {
-  std::cerr << "CoreInternalError: " << error.message() << "\n";
+  std::cerr << "CoreInternalError: " << tavolin::cli::terminal_text(error.message()) << "\n";
   return exit_status::core_failed;
 }
 
 int report(const tavolin::cli::Unreadable& unreadable) {
-  std::cerr << "NotReadable: " << unreadable.reason << "\n";
+  std::cerr << "NotReadable: " << tavolin::cli::terminal_text(unreadable.reason) << "\n";
   return exit_status::not_readable;
 }
 
@@ -187,7 +192,8 @@ int with_export(const std::string& folder, Use&& use) {
 }
 
 int write_failed(const std::string& where, const std::string& why) {
-  std::cerr << "tavolin-core: cannot write " << where << ": " << why << "\n";
+  std::cerr << "tavolin-core: cannot write " << tavolin::cli::terminal_text(where) << ": "
+            << tavolin::cli::terminal_text(why) << "\n";
   return exit_status::not_written;
 }
 
@@ -317,7 +323,7 @@ int export_command(std::span<const std::string> args) {
   const auto saved = [&](std::string_view bytes, const std::string& summary) {
     if (auto wrote = write_bytes(gate, out, bytes); !wrote) return wrote.error().status;
     out.standard.text() << summary << "\n"
-                        << "Saved " << out.file->path() << "\n";
+                        << "Saved " << tavolin::cli::terminal_text(out.file->path()) << "\n";
     return finished(out.standard, exit_status::success);
   };
   if (given.with_unpinned) {
@@ -431,13 +437,8 @@ int constant_command(std::string_view value, std::span<const std::string> args) 
   return finished(out.value(), exit_status::success);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  tavolin::cli::show_text_on_consoles();
-  tavolin::cli::binary_standard_streams();
-  const std::vector<std::string> arguments = tavolin::cli::command_line(argc, argv);
-  const std::span<const std::string> all(arguments);
+// The command named first, run; its exit status.
+int run_command(std::span<const std::string> all) {
   if (all.size() < 2) {
 #ifdef _WIN32
     // Explorer opened a console for this program alone: a double-click, with no command line to type into.
@@ -461,4 +462,21 @@ int main(int argc, char** argv) {
   if (command == "sidebar-file-extension")
     return constant_command(tavolin::client::sidebarFileExtension(), rest);
   return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  tavolin::cli::show_text_on_consoles();
+  tavolin::cli::binary_standard_streams();
+  try {
+    const std::vector<std::string> arguments = tavolin::cli::command_line(argc, argv);
+    return run_command(arguments);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out on this side of the core (the text to print, the values it returned): said as the core
+    // says its own shortage, never an abort. Whatever was written to a file was swapped in whole or not at
+    // all.
+    std::cerr << "tavolin-core: out of memory\n";
+    return exit_status::core_failed;
+  }
 }

@@ -1,9 +1,9 @@
 #include "cli/preview_text.h"
 
-#include <cstdio>
 #include <string_view>
 #include <variant>
 
+#include "cli/terminal_text.h"
 #include "core/client/front_end_rules.h"
 #include "core/support/overloaded.h"
 
@@ -15,52 +15,39 @@ namespace item = tavolin::client::preview_item;
 using tavolin::client::ArcSidebarPreview;
 using tavolin::client::LeftOut;
 
+// Every text from the sidebar is shown as a terminal cannot take it for a command.
 std::string or_untitled(const std::string& text, std::string_view untitled) {
-  return text.empty() ? std::string(untitled) : text;
+  return text.empty() ? std::string(untitled) : terminal_text(text);
 }
 
 std::string text_line(const tavolin::client::PreviewLine& line) {
   return std::string(static_cast<std::size_t>(line.depth) * 2, ' ') +
-         std::visit(
-             tavolin::Overloaded{[](const item::Space& space) {
-                                   return "Space: " + or_untitled(space.name, "untitled space") +
-                                          " (profile " + std::to_string(space.profile) + ")";
-                                 },
-                                 [](const item::Folder& folder) {
-                                   return "Folder: " + or_untitled(folder.title, "untitled folder");
-                                 },
-                                 [](const item::Tab& tab) {
-                                   return "Tab: " + or_untitled(tab.title, "untitled") + " <" + tab.url + ">";
-                                 },
-                                 [](const item::Favorites& favorites) {
-                                   return "Favourites (profile " + std::to_string(favorites.profile) + ")";
-                                 },
-                                 [](const item::Unpinned&) { return std::string("Unpinned tabs"); }},
-             line.item);
+         std::visit(tavolin::Overloaded{[](const item::Space& space) {
+                                          return "Space: " + or_untitled(space.name, "untitled space") +
+                                                 " (profile " + std::to_string(space.profile) + ")";
+                                        },
+                                        [](const item::Folder& folder) {
+                                          return "Folder: " + or_untitled(folder.title, "untitled folder");
+                                        },
+                                        [](const item::Tab& tab) {
+                                          return "Tab: " + or_untitled(tab.title, "untitled") + " <" +
+                                                 terminal_text(tab.url) + ">";
+                                        },
+                                        [](const item::Favorites& favorites) {
+                                          return "Favourites (profile " + std::to_string(favorites.profile) +
+                                                 ")";
+                                        },
+                                        [](const item::Unpinned&) { return std::string("Unpinned tabs"); }},
+                    line.item);
 }
 
 std::string left_out_line(const LeftOut& entry) {
-  return "  " + (entry.place.empty() ? std::string() : entry.place + ": ") + entry.entry + " \u2014 " +
-         entry.reason;
+  return "  " + (entry.place.empty() ? std::string() : terminal_text(entry.place) + ": ") +
+         terminal_text(entry.entry) + " \u2014 " + terminal_text(entry.reason);
 }
 
-// A JSON string: quotes, backslashes and control characters escaped; everything else as it is (the client
-// hands over repaired UTF-8).
 std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
+  return json_string(text);
 }
 
 std::string json_line(const tavolin::client::PreviewLine& line) {
@@ -104,7 +91,10 @@ std::string preview_text(const ArcSidebarPreview& preview) {
          tavolin::client::summarySentence(
              preview.spaces, std::uint64_t{preview.pinnedTabs} + preview.favorites, preview.folders) +
          "\n";
-  if (preview.unpinnedTabs != 0) out += "With " + std::to_string(preview.unpinnedTabs) + " unpinned tabs.\n";
+  if (preview.unpinnedTabs != 0) {
+    out += "With " + std::to_string(preview.unpinnedTabs) +
+           (preview.unpinnedTabs == 1 ? " unpinned tab.\n" : " unpinned tabs.\n");
+  }
   out += "Left out: " + std::to_string(preview.skipped) + (preview.skipped == 1 ? " entry" : " entries") +
          (preview.leftOut.empty() ? ".\n" : ":\n");
   for (const LeftOut& entry : preview.leftOut) out += left_out_line(entry) + "\n";

@@ -5,6 +5,7 @@
 
 #include "core/support/ascii.h"
 #include "core/support/siphash.h"
+#include "core/support/utf8.h"
 
 namespace tavolin::import::arc {
 
@@ -14,6 +15,16 @@ namespace {
 std::optional<std::string> non_empty(const std::optional<json::CheckedString>& text) {
   if (!text || text->written.empty()) return std::nullopt;
   return json::unescaped(*text);
+}
+
+// The text's first `length` characters, and "…" when there are more; never a part of a character.
+std::string text_start(std::string_view text, std::size_t length) {
+  std::size_t at = 0;
+  for (std::size_t characters = 0; at < text.size() && characters < length; ++characters) {
+    at += tavolin::utf8_sequence_at(text, at).length;
+  }
+  if (at == text.size()) return std::string(text);
+  return std::string(text.substr(0, at)) + "\u2026";
 }
 
 // A web address: longer than "http://" or "https://" and starting with it, ignoring ASCII case.
@@ -150,11 +161,9 @@ void Walk::children(const ArcItem& parent, std::uint32_t depth, std::vector<file
 
 std::string Walk::why_not_web(std::string_view url) {
   if (url.empty()) return "a tab without an address";
-  const std::size_t colon = url.find(':');
-  const std::string scheme =
-      colon == std::string_view::npos ? std::string() : std::string(url.substr(0, colon));
-  if (scheme.empty()) return "a tab whose address is no web address";
-  return "a tab whose address is no web address (" + scheme + "://)";
+  // The address's own start, quoted, rather than a scheme guessed from it: "about:blank" has no "//", and
+  // what precedes a colon need not be a scheme at all.
+  return "a tab whose address is no web address (\"" + text_start(url, quoted_address_length) + "\")";
 }
 
 std::string Walk::why_not_exported(const ArcItem& item) {

@@ -24,6 +24,8 @@ using boundary::LeftOut;
 
 class Walk {
  public:
+  // The characters of an address a reason quotes; the rest is cut.
+  static constexpr std::size_t quoted_address_length = 40;
   // Folders and split views are opened down to this depth; deeper ones are skipped.
   static constexpr std::uint32_t max_open_depth = 31;
 

@@ -729,6 +729,100 @@ constexpr std::string_view previewed_sidebar =
   {"id": "u", "childrenIds": ["v"]}, {"id": "v", "data": {"tab": {"savedURL": "https://later.example/"}}},
   {"id": "fav", "childrenIds": ["m"]}, {"id": "m", "data": {"tab": {"savedURL": "https://mail.example/"}}}]}]}})";
 
+// No text from the sidebar commands the terminal: each control, bidirectional override and line separator, in
+// a space's title, a tab's title and address, an id no item has, a kind not exported and an address that is
+// no web address, is printed visibly, and the lines stay the lines of the same sidebar without it.
+TEST(Preview, NoTextFromTheSidebarCommandsTheTerminal) {
+  const auto sidebar = [](std::string_view c) {
+    const std::string x(c);
+    return R"({"version": 1, "sidebar": {"containers": [{"spaces": [{"title": "W)" + x +
+           R"(", "containerIDs": ["pinned", "p"]}], "topAppsContainerIDs": [], "items": [
+      {"id": "p", "childrenIds": ["t", "gone)" +
+           x + R"(", "k", "a"]},
+      {"id": "t", "title": "T)" +
+           x + R"(", "data": {"tab": {"savedURL": "https://e.example/)" + x + R"("}}},
+      {"id": "k", "data": {"n)" +
+           x + R"(": {}}},
+      {"id": "a", "data": {"tab": {"savedURL": "about:)" +
+           x + R"("}}}]}]}})";
+  };
+  const struct {
+    const char* json;  // as the sidebar escapes it
+    std::string raw;   // as it would reach the terminal
+    const char* shown;
+  } rows[] = {
+      {"\\u001b]52;c;eA==\\u0007", "\x1b", "\\u{1b}]52;c;eA==\\u{7}"},
+      {"\\u001b[2J", "\x1b", "\\u{1b}[2J"},
+      {"\\r\\nSpace: forged", "\n", "\\u{d}\\u{a}Space: forged"},
+      {"\\u0000", std::string(1, '\0'), "\\u{0}"},
+      {"\\u007f", "\x7f", "\\u{7f}"},
+      {"\\u009b2J", "\xc2\x9b", "\\u{9b}2J"},
+      {"\\u202e", "\xe2\x80\xae", "\\u{202e}"},
+      {"\\u202a", "\xe2\x80\xaa", "\\u{202a}"},
+      {"\\u2066", "\xe2\x81\xa6", "\\u{2066}"},
+      {"\\u2069", "\xe2\x81\xa9", "\\u{2069}"},
+      {"\\u2028", "\xe2\x80\xa8", "\\u{2028}"},
+      {"\\u2029", "\xe2\x80\xa9", "\\u{2029}"},
+  };
+  const TemporaryFolder plain;
+  plain.write("StorableSidebar.json", sidebar("z"));
+  const Ran without = run({"preview", plain.path()});
+  ASSERT_EQ(without.exit, 0) << without.err;
+  const auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.json);
+    const TemporaryFolder temporary;
+    temporary.write("StorableSidebar.json", sidebar(row.json));
+    const Ran shown = run({"preview", temporary.path()});
+    EXPECT_EQ(shown.exit, 0) << shown.err;
+    EXPECT_EQ(lines(shown.out), lines(without.out)) << shown.out;
+    // The title, the address, the missing id, the address no web address has, and the same in the reason.
+    std::size_t visible = 0;
+    for (std::size_t at = shown.out.find(row.shown); at != std::string::npos;
+         at = shown.out.find(row.shown, at + 1)) {
+      ++visible;
+    }
+    EXPECT_GE(visible, 5u) << shown.out;
+    if (row.raw != "\n") {
+      EXPECT_EQ(shown.out.find(row.raw), std::string::npos) << shown.out;
+    }
+    const std::string controls = std::string("\x1b\r\x07\x7f", 4) + std::string(1, '\0');
+    EXPECT_EQ(shown.out.find_first_of(controls), std::string::npos) << shown.out;
+    // Scripts get the exact texts, escaped as JSON escapes them.
+    const Ran json = run({"preview", "--json", temporary.path()});
+    EXPECT_EQ(json.exit, 0) << json.err;
+    EXPECT_EQ(json.out.find_first_of(controls), std::string::npos) << json.out;
+  }
+}
+
+// Memory running out while the tool prints is an error of its own, never an abort: a sidebar of 190 KB whose
+// space, titled with 100,000 letters, lists 10,000 ids no item has, previewed within 2 GB of address space:
+// the core makes its preview, the tool runs out while printing.
+TEST(Preview, RunningOutOfMemoryIsExitSixNeverAnAbort) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TAVOLIN_TOOL_EMULATED)
+  GTEST_SKIP() << "the sanitizers, or the emulator, reserve more address space than the limit";
+#else
+  const TemporaryFolder temporary;
+  temporary.folder("Arc");
+  std::string ids;
+  for (int i = 0; i < 10000; ++i) ids += (i == 0 ? "\"m" : ", \"m") + std::to_string(i) + "\"";
+  temporary.write(
+      "Arc/StorableSidebar.json",
+      R"({"version": 1, "sidebar": {"containers": [{"spaces": [{"title": ")" + std::string(100000, 'a') +
+          R"(", "containerIDs": ["pinned", "p"]}], "topAppsContainerIDs": [], "items": [{"id": "p", "childrenIds": [)" +
+          ids + "]}]}]}}");
+  for (const std::string format : {"", " --json"}) {
+    SCOPED_TRACE(format);
+    const std::string err = temporary / "err";
+    const std::string command = "ulimit -v 2000000; exec '" + std::string(tool) + "' preview" + format +
+                                " '" + (temporary / "Arc") + "' >/dev/null 2>'" + err + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 6) << status;
+    EXPECT_EQ(file_bytes(err), "tavolin-core: out of memory\n");
+  }
+#endif
+}
+
 TEST(Preview, TellsTheTreeTheCountsAndWhatIsLeftOut) {
   const TemporaryFolder temporary;
   temporary.write("StorableSidebar.json", previewed_sidebar);
@@ -743,7 +837,7 @@ TEST(Preview, TellsTheTreeTheCountsAndWhatIsLeftOut) {
             "\n"
             "Found 1 Arc Space, 2 pinned tabs and 1 folder.\n"
             "Left out: 1 entry:\n"
-            "  Work: Settings \u2014 a tab whose address is no web address (arc://)\n");
+            "  Work: Settings \u2014 a tab whose address is no web address (\"arc://settings\")\n");
   const Ran unpinned = run({"preview", "--format", "bookmarks", "--with-unpinned", temporary.path()});
   EXPECT_EQ(unpinned.exit, 0) << unpinned.err;
   EXPECT_NE(unpinned.out.find("    Tab: Guide <https://guide.example/>\n"
@@ -754,7 +848,7 @@ TEST(Preview, TellsTheTreeTheCountsAndWhatIsLeftOut) {
   const Ran json = run({"preview", "--json", temporary.path()});
   EXPECT_EQ(json.exit, 0) << json.err;
   const std::string told =
-      R"json({"place": "Work", "entry": "Settings", "reason": "a tab whose address is no web address (arc://)"})json";
+      R"json({"place": "Work", "entry": "Settings", "reason": "a tab whose address is no web address (\"arc://settings\")"})json";
   EXPECT_NE(json.out.find(told), std::string::npos) << json.out;
 }
 
