@@ -25,7 +25,14 @@ tavolin::Result<FileTarget, NotWritten> WriteGate::admit(const std::string& path
 tavolin::Result<void, NotWritten> WriteGate::admit_standard_output() const {
   const auto output = standard_output_file();
   if (!output) return {};
-  if (const auto kind = protected_.kind_of(output->identity, output->place)) {
+  // Where it stands, for the names Arc uses, when the system says.
+  std::optional<TargetPlace> place;
+  if (output->path) {
+    if (auto target = resolve_target(*output->path)) {
+      if (auto found = place_of(*target.value())) place = std::move(found).value();
+    }
+  }
+  if (const auto kind = protected_.kind_of(output->identity, place)) {
     return NotWritten{ProtectedTarget{*kind, output->empty}};
   }
   return {};

@@ -36,11 +36,11 @@ tavolin::Result<TargetPlace, WriteFailure> place_of(const ResolvedTarget& target
 // Whether anything (a file, a folder, a link) has the target's name.
 bool name_taken(const ResolvedTarget& target);
 
-// Standard output's file and, where the system can tell, where it stands; nothing for a terminal, a pipe or a
+// Standard output's file and, where the system can tell, its path; nothing for a terminal, a pipe or a
 // device. `empty`: the file holds no bytes.
 struct StandardOutputFile {
   FileIdentity identity;
-  std::optional<TargetPlace> place;
+  std::optional<std::string> path;
   bool empty = false;
 };
 std::optional<StandardOutputFile> standard_output_file();

@@ -128,7 +128,7 @@ std::optional<StandardOutputFile> standard_output_file() {
   struct stat status {};
   if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   StandardOutputFile file{identity_of(status), std::nullopt, status.st_size == 0};
-  // Where the file stands, for the names Arc uses: macOS tells through fcntl, Linux through /proc.
+  // Its path: macOS tells through fcntl, Linux through /proc.
   std::string where(4096, '\0');
 #ifdef F_GETPATH
   const ssize_t length = ::fcntl(STDOUT_FILENO, F_GETPATH, where.data()) == 0
@@ -139,9 +139,7 @@ std::optional<StandardOutputFile> standard_output_file() {
 #endif
   if (length > 0 && static_cast<std::size_t>(length) < where.size() && where[0] == '/') {
     where.resize(static_cast<std::size_t>(length));
-    if (auto target = resolve_target(where)) {
-      if (auto place = place_of(*target.value())) file.place = std::move(place).value();
-    }
+    file.path = std::move(where);
   }
   return file;
 }

@@ -145,15 +145,13 @@ std::optional<StandardOutputFile> standard_output_file() {
   if (!identity) return std::nullopt;
   LARGE_INTEGER size{};
   StandardOutputFile file{*identity, std::nullopt, ::GetFileSizeEx(output, &size) != 0 && size.QuadPart == 0};
-  // Where the file stands, for the names Arc uses.
+  // Its path, as Windows names the file it opened.
   std::wstring where(32768, L'\0');
   const DWORD length = ::GetFinalPathNameByHandleW(output, where.data(), static_cast<DWORD>(where.size()),
                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   if (length > 0 && length < where.size()) {
     where.resize(length);
-    if (auto target = resolve_target(tavolin::utf8_from_wide(where))) {
-      if (auto place = place_of(*target.value())) file.place = std::move(place).value();
-    }
+    file.path = tavolin::utf8_from_wide(where);
   }
   return file;
 }
