@@ -225,6 +225,7 @@ struct Outputs {
 };
 
 tavolin::Result<Outputs, Refused> admitted(const WriteGate& gate, const std::optional<std::string>& file) {
+  if (!tavolin::cli::admit_standard_error(gate)) return Refused{exit_status::not_written};
   auto standard = StandardOutput::admit(gate);
   if (!standard) return Refused{not_written("standard output", standard.error())};
   Outputs outputs{std::move(standard).value(), std::nullopt, file.value_or("")};
@@ -385,7 +386,9 @@ int preview_command(std::span<const std::string> args) {
 
 // Standard output for the commands that read no Arc folder and no file: only Arc's own files are protected.
 tavolin::Result<StandardOutput, Refused> plain_output() {
-  auto standard = StandardOutput::admit(gate_for(std::nullopt, std::nullopt));
+  const WriteGate gate = gate_for(std::nullopt, std::nullopt);
+  if (!tavolin::cli::admit_standard_error(gate)) return Refused{exit_status::not_written};
+  auto standard = StandardOutput::admit(gate);
   if (!standard) return Refused{not_written("standard output", standard.error())};
   return std::move(standard).value();
 }

@@ -1,5 +1,14 @@
 #include "cli/standard_output.h"
 
+#include <fcntl.h>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,6 +47,37 @@ tavolin::Result<void, WriteFailure> StandardOutput::finish() {
   if (error == 0) error = errno;
   if (flushed && std::cout && std::ferror(stdout) == 0) return {};
   return WriteFailure{error != 0 ? std::strerror(error) : "not all of it could be written"};
+}
+
+namespace {
+
+// Standard error pointed at the null device, so no byte more is written to the file it was.
+void silence_standard_error() {
+  std::cerr.flush();
+  std::cerr.setstate(std::ios::badbit);
+#ifdef _WIN32
+  const int null = ::_open("NUL", _O_WRONLY | _O_BINARY);
+  if (null >= 0) {
+    ::_dup2(null, 2);
+    ::_close(null);
+    ::SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(::_get_osfhandle(2)));
+  }
+#else
+  const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0) {
+    ::dup2(null, STDERR_FILENO);
+    ::close(null);
+  }
+#endif
+}
+
+}  // namespace
+
+tavolin::Result<void, tavolin::front_end::NotWritten> admit_standard_error(
+    const tavolin::front_end::WriteGate& gate) {
+  auto admitted = gate.admit_standard_error();
+  if (!admitted) silence_standard_error();
+  return admitted;
 }
 
 }  // namespace tavolin::cli

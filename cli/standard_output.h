@@ -30,4 +30,9 @@ class StandardOutput {
   StandardOutput() = default;
 };
 
+// Standard error checked by the gate like standard output; when it is a protected file nothing more reaches
+// it, not even the refusal (where could that go?), and the command ends with exit 1.
+tavolin::Result<void, tavolin::front_end::NotWritten> admit_standard_error(
+    const tavolin::front_end::WriteGate& gate);
+
 }  // namespace tavolin::cli

@@ -22,8 +22,8 @@ tavolin::Result<FileTarget, NotWritten> WriteGate::admit(const std::string& path
   return FileTarget(std::move(resolved).value());
 }
 
-tavolin::Result<void, NotWritten> WriteGate::admit_standard_output() const {
-  const auto output = standard_output_file();
+tavolin::Result<void, NotWritten> WriteGate::admit_stream(StandardStream stream) const {
+  const auto output = standard_stream_file(stream);
   if (!output) return {};
   // Where it stands, for the names Arc uses, when the system says.
   std::optional<TargetPlace> place;
@@ -36,6 +36,14 @@ tavolin::Result<void, NotWritten> WriteGate::admit_standard_output() const {
     return NotWritten{ProtectedTarget{*kind, output->empty}};
   }
   return {};
+}
+
+tavolin::Result<void, NotWritten> WriteGate::admit_standard_output() const {
+  return admit_stream(StandardStream::output);
+}
+
+tavolin::Result<void, NotWritten> WriteGate::admit_standard_error() const {
+  return admit_stream(StandardStream::error);
 }
 
 tavolin::Result<SavedFile, NotWritten> WriteGate::save(const FileTarget& target,

@@ -27,6 +27,8 @@ struct ProtectedTarget {
 
 using NotWritten = std::variant<ProtectedTarget, WriteFailure>;
 
+enum class StandardStream { output, error };
+
 // The platform's form of a target (write_target.h).
 class ResolvedTarget;
 struct ResolvedTargetDeleter {
@@ -61,6 +63,8 @@ class WriteGate {
 
   // Standard output checked: a file in the protected set (sent there by the shell) is refused.
   tavolin::Result<void, NotWritten> admit_standard_output() const;
+  // Standard error the same: the messages are bytes written too.
+  tavolin::Result<void, NotWritten> admit_standard_error() const;
 
   // The bytes in place of the target's file, whole or not at all. The target is checked again just before.
   tavolin::Result<SavedFile, NotWritten> save(const FileTarget& target, std::string_view bytes) const;
@@ -73,6 +77,7 @@ class WriteGate {
 
  private:
   tavolin::Result<void, NotWritten> check(const ResolvedTarget& target) const;
+  tavolin::Result<void, NotWritten> admit_stream(StandardStream stream) const;
 
   ProtectedFiles protected_;
 };

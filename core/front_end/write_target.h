@@ -43,7 +43,7 @@ struct StandardOutputFile {
   std::optional<std::string> path;
   bool empty = false;
 };
-std::optional<StandardOutputFile> standard_output_file();
+std::optional<StandardOutputFile> standard_stream_file(StandardStream stream);
 
 // The bytes in a new temporary file in the target's folder, flushed, under no name the user would take for
 // theirs. `replacing`: an existing target's mode (POSIX) is given to it; else the mode of a new file. Only

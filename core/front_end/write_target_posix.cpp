@@ -124,18 +124,20 @@ bool name_taken(const ResolvedTarget& target) {
   return ::fstatat(target.folder, target.name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-std::optional<StandardOutputFile> standard_output_file() {
+std::optional<StandardOutputFile> standard_stream_file(StandardStream stream) {
+  const int descriptor = stream == StandardStream::output ? STDOUT_FILENO : STDERR_FILENO;
   struct stat status {};
-  if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   StandardOutputFile file{identity_of(status), std::nullopt, status.st_size == 0};
   // Its path: macOS tells through fcntl, Linux through /proc.
   std::string where(4096, '\0');
 #ifdef F_GETPATH
-  const ssize_t length = ::fcntl(STDOUT_FILENO, F_GETPATH, where.data()) == 0
+  const ssize_t length = ::fcntl(descriptor, F_GETPATH, where.data()) == 0
                              ? static_cast<ssize_t>(std::strlen(where.c_str()))
                              : -1;
 #else
-  const ssize_t length = ::readlink("/proc/self/fd/1", where.data(), where.size());
+  const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+  const ssize_t length = ::readlink(link.c_str(), where.data(), where.size());
 #endif
   if (length > 0 && static_cast<std::size_t>(length) < where.size() && where[0] == '/') {
     where.resize(static_cast<std::size_t>(length));

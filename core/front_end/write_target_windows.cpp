@@ -136,8 +136,9 @@ bool name_taken(const ResolvedTarget& target) {
   return ::GetFileAttributesW(target.full.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::optional<StandardOutputFile> standard_output_file() {
-  const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+std::optional<StandardOutputFile> standard_stream_file(StandardStream stream) {
+  const HANDLE output =
+      ::GetStdHandle(stream == StandardStream::output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
   if (output == INVALID_HANDLE_VALUE || output == nullptr || ::GetFileType(output) != FILE_TYPE_DISK) {
     return std::nullopt;
   }

@@ -4,7 +4,7 @@
 Usage: attacks.py linux TOOL SOURCE_DIR
        attacks.py windows TOOL.exe SOURCE_DIR     (Wine running, WINEPREFIX set)
 
-Every command that writes, by each way it writes (-o, the shell's > and >>), at each protected file (the
+Every command that writes, by each way it writes (-o, the shell's >, >>, 2> and 2>>), at each protected file (the
 sidebar read, Arc's sidebar at home or in a Windows package while another folder is read, another package's
 sidebar, a dated backup, the export file read), under the spellings each platform allows. Each attack is
 refused with exit status 1 and leaves the protected file byte for byte (the shell's > empties it before the
@@ -203,17 +203,20 @@ def attack(name, args, target, why, redirect=None, stdin=b"1 10 1\n"):
     before = state()
     status, _, err = run(args, redirect, stdin)
     after = state()
-    emptied = redirect is not None and redirect[0] == ">"
-    where = "standard output" if redirect is not None else args[args.index("-o") + 1]
-    wanted = f"tavolin-core: cannot write {where}: {why}".encode()
-    if emptied:
-        # The shell emptied it before the program ran: nothing else may change, and the words say so.
+    way = redirect[0] if redirect is not None else "-o"
+    if way in (">", "2>"):
+        # The shell emptied the file before the program ran: it must stay empty, not a byte of ours in it.
+        before[str(target)] = b""
+    if way.startswith("2"):
+        wanted = b""  # standard error is the file: nothing more is written to it, not even why
+    elif way == ">":
         wanted = f"tavolin-core: cannot write standard output: {why}, which the shell emptied".encode()
-        after.pop(str(target), None)
-        before.pop(str(target), None)
-    check(name, status == 1 and err.startswith(wanted) and after == before,
-          f"status {status}, stderr {err[:400]!r}"
-          + ("" if after == before else f"\nchanged: {sorted(k for k in set(before) | set(after) if before.get(k) != after.get(k))}"))
+    else:
+        where = "standard output" if redirect is not None else args[args.index("-o") + 1]
+        wanted = f"tavolin-core: cannot write {where}: {why}".encode()
+    changed = sorted(k for k in set(before) | set(after) if before.get(k) != after.get(k))
+    check(name, status == 1 and err.startswith(wanted) and not changed,
+          f"status {status}, stderr {err[:400]!r}" + (f"\nchanged: {changed}" if changed else ""))
 
 
 for target_name, target, why in targets:
@@ -224,6 +227,10 @@ for target_name, target, why in targets:
     redirected = shown(target) if windows else home_path(target)
     for command, args in output_commands():
         for way in (">>", ">"):
+            attack(f"{command} {way} {target_name}", args, target, why, (way, redirected))
+    # Standard error is written too: the counts, the summary's companions, every message.
+    for command, args in output_commands()[:5]:
+        for way in ("2>>", "2>"):
             attack(f"{command} {way} {target_name}", args, target, why, (way, redirected))
 
 # The export file read is protected from the commands that read it.
