@@ -18,7 +18,7 @@
 
 namespace tavolin::front_end {
 
-// A target refused because it is protected. `emptied`: standard output is that file and it is already empty
+// A target refused because it is protected. `emptied`: a standard stream is that file and it is already empty
 // (a shell's ">" truncates before the program runs).
 struct ProtectedTarget {
   ProtectedKind kind;
