@@ -48,12 +48,14 @@ namespace exit_status = tavolin::cli::exit_status;
 constexpr std::string_view usage_text =
     "usage: tavolin-core read-arc-folder FOLDER [--format tavolin|bookmarks [--with-unpinned]] [-o FILE]\n"
     "       tavolin-core export [FOLDER] [--format tavolin|bookmarks [--with-unpinned]] [-o FILE]\n"
-    "       tavolin-core preview [FOLDER] [--json] [--format bookmarks --with-unpinned]\n"
+    "       tavolin-core preview [FOLDER] [--json] [--format tavolin|bookmarks [--with-unpinned]]\n"
     "       tavolin-core bookmarks EXPORT_FILE [-o FILE]\n"
     "       tavolin-core resolve-address TEXT\n"
     "       tavolin-core select-tabs-to-rest --budget N   (tabs on standard input: \"id memoryBytes "
     "lastUsed\")\n"
-    "       tavolin-core version | arc-folder-in-home | sidebar-file-extension\n";
+    "       tavolin-core version | arc-folder-in-home | sidebar-file-extension\n"
+    "--format names the file made (or previewed), the Tavolin export unless told; --with-unpinned adds each\n"
+    "space's unpinned tabs, which only the bookmarks format has a place for.\n";
 
 int usage() {
   std::cerr << usage_text;
@@ -163,7 +165,8 @@ int report(const tavolin::cli::Unreadable& unreadable) {
   return exit_status::not_readable;
 }
 
-// Unpinned tabs have no place in the Tavolin export: asking for them with it is bad usage, said plainly.
+// Unpinned tabs have no place in the Tavolin export: asking for them with it is bad usage, said plainly, by
+// every command that takes --format.
 tavolin::Result<void, Refused> refuse_unpinned_without_bookmarks(const Operands& given) {
   if (!given.with_unpinned || given.format == Format::bookmarks) return {};
   std::cerr << "tavolin-core: --with-unpinned needs --format bookmarks: the Tavolin export has no place for "
@@ -333,7 +336,8 @@ int export_command(std::span<const std::string> args) {
         [&](const ArcSidebarBookmarks& made) {
           return saved(made.file,
                        tavolin::client::summarySentence(
-                           made.spaces, std::uint64_t{made.pinnedTabs} + made.favorites, made.folders));
+                           made.spaces, std::uint64_t{made.pinnedTabs} + made.favorites, made.folders) +
+                           "\n" + tavolin::client::unpinnedSentence(made.unpinned));
         });
   }
   return with_export(*folder, [&](const ArcSidebarExport& exported) {
@@ -361,7 +365,7 @@ int bookmarks_command(std::span<const std::string> args) {
   });
 }
 
-// What an export of the folder would hold and what it leaves out, on standard output.
+// What an export of the folder would hold and what it leaves out, on standard output, written as it is made.
 int preview_command(std::span<const std::string> args) {
   const auto parsed = operands(args, true, true);
   if (!parsed || parsed.value().output) return usage();
@@ -373,14 +377,22 @@ int preview_command(std::span<const std::string> args) {
   const WriteGate gate = gate_for(folder, std::nullopt);
   auto outputs = admitted(gate, std::nullopt);
   if (!outputs) return outputs.error().status;
-  Outputs& out = outputs.value();
+  StandardOutput& standard = outputs.value().standard;
+  const bool as_bookmarks = given.format == Format::bookmarks;
   return with_arc_folder(
-      [&] { return tavolin::client::previewArcFolder(*folder, given.with_unpinned ? 1 : 0); },
+      [&] {
+        return tavolin::client::previewArcFolder(*folder, as_bookmarks ? 1 : 0, given.with_unpinned ? 1 : 0);
+      },
       [&](const tavolin::client::ArcSidebarPreview& preview) {
-        const std::string shown =
-            given.json ? tavolin::cli::preview_json(preview) : tavolin::cli::preview_text(preview);
-        if (auto wrote = write_bytes(gate, out, shown); !wrote) return wrote.error().status;
-        return finished(out.standard, exit_status::success);
+        tavolin::cli::Pieces out([&](std::string_view block) { return standard.write(block); });
+        if (given.json) {
+          tavolin::cli::preview_json(preview, out);
+        } else {
+          tavolin::cli::preview_text(preview, given.with_unpinned, out);
+        }
+        if (const auto written = out.finish(); !written)
+          return write_failed("standard output", written.error().why);
+        return finished(standard, exit_status::success);
       });
 }
 

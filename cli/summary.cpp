@@ -10,8 +10,10 @@ std::string counts_line(const tavolin::client::ArcSidebarExport& e) {
 
 std::string counts_line(const tavolin::client::ArcSidebarBookmarks& made) {
   return "spaces " + std::to_string(made.spaces) + ", pinnedTabs " + std::to_string(made.pinnedTabs) +
-         ", unpinnedTabs " + std::to_string(made.unpinnedTabs) + ", folders " + std::to_string(made.folders) +
-         ", favorites " + std::to_string(made.favorites) + ", skipped " + std::to_string(made.skipped);
+         ", unpinnedTabs " + std::to_string(made.unpinned.tabs) + ", folders " +
+         std::to_string(made.folders) + ", favorites " + std::to_string(made.favorites) + ", skipped " +
+         std::to_string(made.skipped) + ", unpinnedFolders " + std::to_string(made.unpinned.folders) +
+         ", unpinnedSkipped " + std::to_string(made.unpinned.skipped);
 }
 
 }  // namespace tavolin::cli

@@ -83,13 +83,29 @@ ArcSidebarError decode_arc_sidebar_error(Source& source) {
 }
 
 template <class Sink>
+void encode(Sink& sink, const UnpinnedCounts& value) {
+  sink.u32(value.tabs);
+  sink.u32(value.folders);
+  sink.u32(value.skipped);
+}
+
+template <class Source>
+UnpinnedCounts decode_unpinned_counts(Source& source) {
+  UnpinnedCounts value;
+  value.tabs = source.u32();
+  value.folders = source.u32();
+  value.skipped = source.u32();
+  return value;
+}
+
+template <class Sink>
 void encode(Sink& sink, const ArcSidebarBookmarks& value) {
   sink.u32(value.spaces);
   sink.u32(value.pinnedTabs);
-  sink.u32(value.unpinnedTabs);
   sink.u32(value.folders);
   sink.u32(value.favorites);
   sink.u32(value.skipped);
+  boundary::encode(sink, value.unpinned);
   sink.bytes(value.file);
 }
 
@@ -98,10 +114,10 @@ ArcSidebarBookmarks decode_arc_sidebar_bookmarks(Source& source) {
   ArcSidebarBookmarks value;
   value.spaces = source.u32();
   value.pinnedTabs = source.u32();
-  value.unpinnedTabs = source.u32();
   value.folders = source.u32();
   value.favorites = source.u32();
   value.skipped = source.u32();
+  value.unpinned = boundary::decode_unpinned_counts(source);
   value.file = source.bytes();
   return value;
 }
@@ -173,30 +189,169 @@ PreviewLine decode_preview_line(Source& source) {
 }
 
 template <class Sink>
+void encode(Sink& sink, const PreviewPlace& value) {
+  sink.u32(value.parent);
+  sink.text(value.name);
+}
+
+template <class Source>
+PreviewPlace decode_preview_place(Source& source) {
+  PreviewPlace value;
+  value.parent = source.u32();
+  value.name = source.text();
+  return value;
+}
+
+template <class Sink>
+void encode(Sink& sink, const LeftOutItem& value) {
+  sink.text(value.id);
+  sink.text(value.title);
+  sink.text(value.url);
+  sink.text(value.kind);
+}
+
+template <class Source>
+LeftOutItem decode_left_out_item(Source& source) {
+  LeftOutItem value;
+  value.id = source.text();
+  value.title = source.text();
+  value.url = source.text();
+  value.kind = source.text();
+  return value;
+}
+
+template <class Sink>
+void encode(Sink& sink, const LeftOutReason& value) {
+  if (std::holds_alternative<left_out_reason::NoItem>(value)) {
+    sink.u32(1);
+  } else if (std::holds_alternative<left_out_reason::ListedAgain>(value)) {
+    sink.u32(2);
+  } else if (std::holds_alternative<left_out_reason::NoAddress>(value)) {
+    sink.u32(3);
+  } else if (std::holds_alternative<left_out_reason::NotWebAddress>(value)) {
+    sink.u32(4);
+  } else if (std::holds_alternative<left_out_reason::NotExported>(value)) {
+    sink.u32(5);
+  } else if (std::holds_alternative<left_out_reason::NoData>(value)) {
+    sink.u32(6);
+  } else if (std::holds_alternative<left_out_reason::NoKind>(value)) {
+    sink.u32(7);
+  } else if (const auto* folder_too_deep = std::get_if<left_out_reason::FolderTooDeep>(&value)) {
+    sink.u32(8);
+    sink.u32(folder_too_deep->levels);
+  } else if (const auto* split_view_too_deep = std::get_if<left_out_reason::SplitViewTooDeep>(&value)) {
+    sink.u32(9);
+    sink.u32(split_view_too_deep->levels);
+  } else if (std::holds_alternative<left_out_reason::InsideTab>(value)) {
+    sink.u32(10);
+  } else if (std::holds_alternative<left_out_reason::InsideLeftOut>(value)) {
+    sink.u32(11);
+  } else if (std::holds_alternative<left_out_reason::NoContainer>(value)) {
+    sink.u32(12);
+  } else if (std::holds_alternative<left_out_reason::ContainerTaken>(value)) {
+    sink.u32(13);
+  }
+}
+
+template <class Source>
+LeftOutReason decode_left_out_reason(Source& source) {
+  switch (source.u32()) {
+    case 1:
+      return left_out_reason::NoItem{};
+    case 2:
+      return left_out_reason::ListedAgain{};
+    case 3:
+      return left_out_reason::NoAddress{};
+    case 4:
+      return left_out_reason::NotWebAddress{};
+    case 5:
+      return left_out_reason::NotExported{};
+    case 6:
+      return left_out_reason::NoData{};
+    case 7:
+      return left_out_reason::NoKind{};
+    case 8: {
+      left_out_reason::FolderTooDeep payload;
+      payload.levels = source.u32();
+      return payload;
+    }
+    case 9: {
+      left_out_reason::SplitViewTooDeep payload;
+      payload.levels = source.u32();
+      return payload;
+    }
+    case 10:
+      return left_out_reason::InsideTab{};
+    case 11:
+      return left_out_reason::InsideLeftOut{};
+    case 12:
+      return left_out_reason::NoContainer{};
+    case 13:
+      return left_out_reason::ContainerTaken{};
+  }
+  throw wire::DecodeError("unknown LeftOutReason case");
+}
+
+template <class Sink>
 void encode(Sink& sink, const LeftOut& value) {
-  sink.text(value.place);
-  sink.text(value.entry);
-  sink.text(value.reason);
+  sink.u32(value.place);
+  sink.u32(value.item);
+  sink.u32(value.idStart);
+  sink.u32(value.idLength);
+  boundary::encode(sink, value.reason);
 }
 
 template <class Source>
 LeftOut decode_left_out(Source& source) {
   LeftOut value;
-  value.place = source.text();
-  value.entry = source.text();
-  value.reason = source.text();
+  value.place = source.u32();
+  value.item = source.u32();
+  value.idStart = source.u32();
+  value.idLength = source.u32();
+  value.reason = boundary::decode_left_out_reason(source);
   return value;
+}
+
+template <class Sink>
+void encode(Sink& sink, const PreviewNote& value) {
+  if (const auto* no_pinned_section = std::get_if<preview_note::NoPinnedSection>(&value)) {
+    sink.u32(1);
+    sink.text(no_pinned_section->space);
+  } else if (const auto* favorites_of_no_space = std::get_if<preview_note::FavoritesOfNoSpace>(&value)) {
+    sink.u32(2);
+    sink.u32(favorites_of_no_space->profile);
+  }
+}
+
+template <class Source>
+PreviewNote decode_preview_note(Source& source) {
+  switch (source.u32()) {
+    case 1: {
+      preview_note::NoPinnedSection payload;
+      payload.space = source.text();
+      return payload;
+    }
+    case 2: {
+      preview_note::FavoritesOfNoSpace payload;
+      payload.profile = source.u32();
+      return payload;
+    }
+  }
+  throw wire::DecodeError("unknown PreviewNote case");
 }
 
 template <class Sink>
 void encode(Sink& sink, const ArcSidebarPreview& value) {
   sink.u32(value.spaces);
   sink.u32(value.pinnedTabs);
-  sink.u32(value.unpinnedTabs);
   sink.u32(value.folders);
   sink.u32(value.favorites);
   sink.u32(value.skipped);
+  boundary::encode(sink, value.unpinned);
   wire::encode_list(sink, value.lines, [&](const auto& element) { boundary::encode(sink, element); });
+  wire::encode_list(sink, value.places, [&](const auto& element) { boundary::encode(sink, element); });
+  wire::encode_list(sink, value.items, [&](const auto& element) { boundary::encode(sink, element); });
+  sink.bytes(value.unknownIds);
   wire::encode_list(sink, value.leftOut, [&](const auto& element) { boundary::encode(sink, element); });
   wire::encode_list(sink, value.notes, [&](const auto& element) { boundary::encode(sink, element); });
 }
@@ -206,13 +361,16 @@ ArcSidebarPreview decode_arc_sidebar_preview(Source& source) {
   ArcSidebarPreview value;
   value.spaces = source.u32();
   value.pinnedTabs = source.u32();
-  value.unpinnedTabs = source.u32();
   value.folders = source.u32();
   value.favorites = source.u32();
   value.skipped = source.u32();
+  value.unpinned = boundary::decode_unpinned_counts(source);
   value.lines = wire::decode_list<boundary::PreviewLine>(source, 8, [&] { return boundary::decode_preview_line(source); });
-  value.leftOut = wire::decode_list<boundary::LeftOut>(source, 12, [&] { return boundary::decode_left_out(source); });
-  value.notes = wire::decode_list<boundary::LeftOut>(source, 12, [&] { return boundary::decode_left_out(source); });
+  value.places = wire::decode_list<boundary::PreviewPlace>(source, 8, [&] { return boundary::decode_preview_place(source); });
+  value.items = wire::decode_list<boundary::LeftOutItem>(source, 16, [&] { return boundary::decode_left_out_item(source); });
+  value.unknownIds = source.bytes();
+  value.leftOut = wire::decode_list<boundary::LeftOut>(source, 20, [&] { return boundary::decode_left_out(source); });
+  value.notes = wire::decode_list<boundary::PreviewNote>(source, 4, [&] { return boundary::decode_preview_note(source); });
   return value;
 }
 

@@ -53,14 +53,24 @@ struct UnknownForm {
 using ArcSidebarError =
     std::variant<arc_sidebar_error::NoArcData, arc_sidebar_error::NotReadable, arc_sidebar_error::UnknownForm>;
 
+// What the spaces' unpinned sections hold and leave out, apart from the export's counts; all 0 unless
+// they were asked for.
+struct UnpinnedCounts {
+  std::uint32_t tabs = 0;
+  std::uint32_t folders = 0;
+  std::uint32_t skipped = 0;
+
+  friend bool operator==(const UnpinnedCounts&, const UnpinnedCounts&) = default;
+};
+
 // An Arc sidebar as a bookmarks file for any browser, and what it holds.
 struct ArcSidebarBookmarks {
   std::uint32_t spaces = 0;
   std::uint32_t pinnedTabs = 0;
-  std::uint32_t unpinnedTabs = 0;  // 0 unless they were asked for
   std::uint32_t folders = 0;  // in the pinned sections and the favourites
   std::uint32_t favorites = 0;
-  std::uint32_t skipped = 0;
+  std::uint32_t skipped = 0;  // left out of the pinned sections and the favourites, as the export counts them
+  UnpinnedCounts unpinned;
   std::string file;  // the bookmarks file's bytes, to be written unchanged
 
   friend bool operator==(const ArcSidebarBookmarks&, const ArcSidebarBookmarks&) = default;
@@ -101,26 +111,127 @@ struct PreviewLine {
   friend bool operator==(const PreviewLine&, const PreviewLine&) = default;
 };
 
-// An entry an export leaves out: where it stood and why, in words.
+// Where entries left out stood: a section (a space's pinned or unpinned tabs, a profile's favourites), a
+// folder inside one, or an item left out with what it held. A place's names, outermost first, are its
+// parents' names and its own.
+struct PreviewPlace {
+  std::uint32_t parent = 0;  // the enclosing place's index + 1 in the preview's places; 0 for a section
+  std::string name;  // a section's, a folder's or an item's name, as the tree names it
+
+  friend bool operator==(const PreviewPlace&, const PreviewPlace&) = default;
+};
+
+// An item of Arc's that is left out or listed again, told once however often it is listed.
+struct LeftOutItem {
+  std::string id;
+  std::string title;  // its title, else its tab's title; empty when it has neither
+  std::string url;  // a tab's address; empty for anything else
+  std::string kind;  // the kind named in its data, for an item of a kind not exported ("note"); empty otherwise
+
+  friend bool operator==(const LeftOutItem&, const LeftOutItem&) = default;
+};
+
+// Why an entry is left out; the front ends say each in words.
+namespace left_out_reason {
+// an id no item has
+struct NoItem {
+  friend bool operator==(const NoItem&, const NoItem&) = default;
+};
+// an item listed a second time: it stands where it was met first
+struct ListedAgain {
+  friend bool operator==(const ListedAgain&, const ListedAgain&) = default;
+};
+// a tab without an address
+struct NoAddress {
+  friend bool operator==(const NoAddress&, const NoAddress&) = default;
+};
+// a tab whose address (its item's url) is no web address
+struct NotWebAddress {
+  friend bool operator==(const NotWebAddress&, const NotWebAddress&) = default;
+};
+// an item of a kind not exported (its item's kind)
+struct NotExported {
+  friend bool operator==(const NotExported&, const NotExported&) = default;
+};
+// an item without data
+struct NoData {
+  friend bool operator==(const NoData&, const NoData&) = default;
+};
+// an item whose data names no kind
+struct NoKind {
+  friend bool operator==(const NoKind&, const NoKind&) = default;
+};
+// a folder nested deeper than this many levels
+struct FolderTooDeep {
+  std::uint32_t levels = 0;
+  friend bool operator==(const FolderTooDeep&, const FolderTooDeep&) = default;
+};
+// a split view nested deeper than this many levels
+struct SplitViewTooDeep {
+  std::uint32_t levels = 0;
+  friend bool operator==(const SplitViewTooDeep&, const SplitViewTooDeep&) = default;
+};
+// inside a tab, which holds nothing in the export
+struct InsideTab {
+  friend bool operator==(const InsideTab&, const InsideTab&) = default;
+};
+// inside an item left out (the place is that item)
+struct InsideLeftOut {
+  friend bool operator==(const InsideLeftOut&, const InsideLeftOut&) = default;
+};
+// a section whose container is an id no item has
+struct NoContainer {
+  friend bool operator==(const NoContainer&, const NoContainer&) = default;
+};
+// a section whose container was taken by another section
+struct ContainerTaken {
+  friend bool operator==(const ContainerTaken&, const ContainerTaken&) = default;
+};
+}  // namespace left_out_reason
+using LeftOutReason =
+    std::variant<left_out_reason::NoItem, left_out_reason::ListedAgain, left_out_reason::NoAddress, left_out_reason::NotWebAddress, left_out_reason::NotExported, left_out_reason::NoData, left_out_reason::NoKind, left_out_reason::FolderTooDeep, left_out_reason::SplitViewTooDeep, left_out_reason::InsideTab, left_out_reason::InsideLeftOut, left_out_reason::NoContainer, left_out_reason::ContainerTaken>;
+
+// An entry an export leaves out: where it stood, what it is and why. Texts are kept in the preview's tables,
+// so that a long name listed many times is held once.
 struct LeftOut {
-  std::string place;  // "Personal › Work", "Favourites"
-  std::string entry;  // its title, else its address, else its id
-  std::string reason;
+  std::uint32_t place = 0;  // its place's index in the preview's places
+  std::uint32_t item = 0;  // its item's index + 1 in the preview's items; 0 for an id no item has
+  std::uint32_t idStart = 0;  // for an id no item has: where it starts in the preview's unknownIds, as listed
+  std::uint32_t idLength = 0;
+  LeftOutReason reason;
 
   friend bool operator==(const LeftOut&, const LeftOut&) = default;
 };
+
+// What holds nothing to leave out, but is not what it seems.
+namespace preview_note {
+// neither containerIDs nor newContainerIDs of this space names a pinned section
+struct NoPinnedSection {
+  std::string space;
+  friend bool operator==(const NoPinnedSection&, const NoPinnedSection&) = default;
+};
+// favourites of a profile no space has, kept under a profile of their own
+struct FavoritesOfNoSpace {
+  std::uint32_t profile = 0;
+  friend bool operator==(const FavoritesOfNoSpace&, const FavoritesOfNoSpace&) = default;
+};
+}  // namespace preview_note
+using PreviewNote = std::variant<preview_note::NoPinnedSection, preview_note::FavoritesOfNoSpace>;
 
 // What an export of an Arc folder holds, as a tree, and every entry it leaves out.
 struct ArcSidebarPreview {
   std::uint32_t spaces = 0;
   std::uint32_t pinnedTabs = 0;
-  std::uint32_t unpinnedTabs = 0;  // 0 unless they were asked for
   std::uint32_t folders = 0;  // in the pinned sections and the favourites
   std::uint32_t favorites = 0;
-  std::uint32_t skipped = 0;
+  std::uint32_t skipped = 0;  // left out of the pinned sections and the favourites, as the export counts them
+  UnpinnedCounts unpinned;
   std::vector<PreviewLine> lines;
-  std::vector<LeftOut> leftOut;  // one for each entry counted in skipped
-  std::vector<LeftOut> notes;  // spaces naming no pinned section, favourites of a profile no space has
+  std::vector<PreviewPlace> places;  // in the order the walk first met them: a place comes after its parent
+  std::vector<LeftOutItem> items;
+  std::string unknownIds;  // the ids no item has, one after another, as LeftOut's idStart and idLength cut them
+  std::vector<LeftOut> leftOut;  // one for each entry counted in skipped and unpinned.skipped, in the order the walk met them
+  std::vector<PreviewNote> notes;
 
   friend bool operator==(const ArcSidebarPreview&, const ArcSidebarPreview&) = default;
 };

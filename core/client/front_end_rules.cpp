@@ -36,6 +36,12 @@ std::string summarySentence(std::uint64_t spaces, std::uint64_t tabs, std::uint6
          phrase(tabs, "pinned tab", "pinned tabs") + " and " + phrase(folders, "folder", "folders") + ".";
 }
 
+std::string unpinnedSentence(const UnpinnedCounts& unpinned) {
+  return "Unpinned: " + phrase(unpinned.tabs, "tab", "tabs") + " and " +
+         phrase(unpinned.folders, "folder", "folders") + "; " + phrase(unpinned.skipped, "entry", "entries") +
+         " left out.";
+}
+
 std::string suggestedFileName(const CalendarDate& date, std::string_view extension) {
   return dated("Arc export", date, extension);
 }

@@ -16,6 +16,10 @@ std::uint64_t tabsShown(const ArcSidebarExport& exported);
 // "Found 3 Arc Spaces, 42 pinned tabs and 5 folders.", each noun singular for exactly one.
 std::string summarySentence(std::uint64_t spaces, std::uint64_t tabs, std::uint64_t folders);
 
+// "Unpinned: 12 tabs and 2 folders; 1 entry left out.": the unpinned sections a bookmarks file was asked to
+// carry, counted apart from the export's.
+std::string unpinnedSentence(const UnpinnedCounts& unpinned);
+
 using CalendarDate = tavolin::CalendarDate;
 
 // "Arc export 2025-01-09.json" for that date and extension.

@@ -83,13 +83,13 @@ ArcSidebarBookmarks arcFolderBookmarks(std::string_view folder, std::uint32_t wi
       [](ClientSource& source) { return ArcSidebarError(boundary::decode_arc_sidebar_error(source)); });
 }
 
-ArcSidebarPreview previewArcFolder(std::string_view folder, std::uint32_t withUnpinned) {
+ArcSidebarPreview previewArcFolder(std::string_view folder, std::uint32_t asBookmarks, std::uint32_t withUnpinned) {
   wire::Encoder folderEncoder;
   folderEncoder.text(folder);
   const std::string folderEncoded = folderEncoder.take();
   return call(
       "previewArcFolder",
-      [&](TavolinCoreStatus* status) { return tavolin_core_preview_arc_folder(view(folderEncoded), withUnpinned, status); },
+      [&](TavolinCoreStatus* status) { return tavolin_core_preview_arc_folder(view(folderEncoded), asBookmarks, withUnpinned, status); },
       [](ClientSource& source) { return boundary::decode_arc_sidebar_preview(source); },
       [](ClientSource& source) { return ArcSidebarError(boundary::decode_arc_sidebar_error(source)); });
 }

@@ -17,11 +17,18 @@ namespace tavolin::client {
 using boundary::ArcSidebarExport;
 using boundary::TabMemory;
 namespace arc_sidebar_error = boundary::arc_sidebar_error;
+using boundary::UnpinnedCounts;
 using boundary::ArcSidebarBookmarks;
 using boundary::PreviewItem;
 namespace preview_item = boundary::preview_item;
 using boundary::PreviewLine;
+using boundary::PreviewPlace;
+using boundary::LeftOutItem;
+using boundary::LeftOutReason;
+namespace left_out_reason = boundary::left_out_reason;
 using boundary::LeftOut;
+using boundary::PreviewNote;
+namespace preview_note = boundary::preview_note;
 using boundary::ArcSidebarPreview;
 using boundary::ResolvedAddress;
 namespace resolved_address = boundary::resolved_address;
@@ -52,6 +59,6 @@ std::string bookmarksFromExport(std::string_view exportFile);
 ArcSidebarBookmarks arcFolderBookmarks(std::string_view folder, std::uint32_t withUnpinned);
 
 // 9. preview_arc_folder: throws ArcSidebarError for its declared errors and CoreInternalError for any other failure.
-ArcSidebarPreview previewArcFolder(std::string_view folder, std::uint32_t withUnpinned);
+ArcSidebarPreview previewArcFolder(std::string_view folder, std::uint32_t asBookmarks, std::uint32_t withUnpinned);
 
 }  // namespace tavolin::client

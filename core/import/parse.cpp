@@ -110,19 +110,16 @@ std::string space_place(const ArcSpace& space) {
 // What a preview says beside the entries left out: spaces that name no pinned section, and favourites kept
 // for a profile no space has.
 void note_sections(const Records<ArcSpace>& spaces, const std::vector<file::FavoriteGroup>& groups,
-                   std::vector<LeftOut>& notes) {
+                   std::vector<boundary::PreviewNote>& notes) {
   std::vector<std::uint32_t> space_profiles;
   for (const ArcSpace& space : spaces) {
     space_profiles.push_back(space.profile);
-    if (!space.pinned_container) {
-      notes.push_back(LeftOut{space_place(space), "pinned section",
-                              "neither containerIDs nor newContainerIDs names a pinned section"});
-    }
+    if (!space.pinned_container)
+      notes.emplace_back(boundary::preview_note::NoPinnedSection{.space = space_place(space)});
   }
   for (const file::FavoriteGroup& group : groups) {
     if (std::find(space_profiles.begin(), space_profiles.end(), group.profile) == space_profiles.end()) {
-      notes.push_back(LeftOut{"Favourites", "profile " + std::to_string(group.profile),
-                              "favourites of a profile no space has, kept under a profile of their own"});
+      notes.emplace_back(boundary::preview_note::FavoritesOfNoSpace{.profile = group.profile});
     }
   }
 }
@@ -158,35 +155,46 @@ Result<Parsed, ArcError> parse(std::string_view bytes, const ParseOptions& optio
   Walk walk(*container->items, options.preview ? &parsed.left_out : nullptr);
   std::vector<file::Space> spaces;
   spaces.reserve(arc_spaces.size());
+  std::vector<std::uint32_t>
+      space_places;  // where each space's pinned section told its entries, for a preview
+  space_places.reserve(options.preview ? arc_spaces.size() : 0);
   for (const ArcSpace& arc_space : arc_spaces) {
     file::Space space;
     if (arc_space.pinned_container) {
-      space.pinned = walk.section(*arc_space.pinned_container, options.preview ? space_place(arc_space) : "");
+      const std::string place = options.preview ? space_place(arc_space) : std::string();
+      space.pinned = walk.section(*arc_space.pinned_container, place);
     }
+    if (options.preview) space_places.push_back(arc_space.pinned_container ? walk.last_section_place() : 0);
     space.name = given(arc_space.title);
     space.emoji = given(arc_space.emoji);
     space.profile = arc_space.profile;
     spaces.push_back(std::move(space));
   }
   std::vector<file::FavoriteGroup> groups = favorite_groups(roots.value(), root_profiles, walk);
+  parsed.skipped = walk.skipped();
   // Last, so that what the export holds is the same with or without them.
   if (options.unpinned) {
     parsed.unpinned.reserve(arc_spaces.size());
-    for (const ArcSpace& arc_space : arc_spaces) {
+    for (std::size_t i = 0; i < arc_spaces.size(); ++i) {
+      const ArcSpace& arc_space = arc_spaces[i];
       std::vector<file::Item>& section = parsed.unpinned.emplace_back();
       if (!arc_space.unpinned_container) continue;
-      const std::string place = options.preview ? space_place(arc_space) + " \u203A Unpinned tabs" : "";
-      section = walk.section(*arc_space.unpinned_container, place);
-      std::uint32_t unpinned_folders = 0;
-      tally(section, parsed.unpinned_tabs, unpinned_folders);
+      // The unpinned tabs stand inside their space; the space is given a place of its own when its pinned
+      // section made none.
+      std::uint32_t space = 0;
+      if (options.preview) {
+        space = space_places[i] != 0 ? space_places[i] : walk.add_place(0, space_place(arc_space));
+      }
+      section = walk.section(*arc_space.unpinned_container, options.preview ? "Unpinned tabs" : "", space);
+      tally(section, parsed.unpinned_counts.tabs, parsed.unpinned_counts.folders);
     }
+    parsed.unpinned_counts.skipped = walk.skipped() - parsed.skipped;
   }
   if (options.preview) note_sections(arc_spaces, groups, parsed.notes);
 
   parsed.spaces = static_cast<std::uint32_t>(std::min<std::size_t>(spaces.size(), UINT32_MAX));
   for (const file::Space& space : spaces) tally(space.pinned, parsed.pinned_tabs, parsed.folders);
   for (const file::FavoriteGroup& group : groups) tally(group.items, parsed.favorites, parsed.folders);
-  parsed.skipped = walk.skipped();
   parsed.file = file::SidebarFile("arc", std::move(spaces), std::move(groups));
   return parsed;
 }

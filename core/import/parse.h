@@ -11,11 +11,10 @@
 #include "core/import/arc_document.h"
 #include "core/import/arc_error.h"
 #include "core/import/sidebar_file.h"
+#include "core/import/walk.h"
 #include "core/support/result.h"
 
 namespace tavolin::import::arc {
-
-using boundary::LeftOut;
 
 struct Parsed {
   file::SidebarFile file;
@@ -23,12 +22,13 @@ struct Parsed {
   std::uint32_t pinned_tabs = 0;
   std::uint32_t folders = 0;  // in the pinned trees and the favourites
   std::uint32_t favorites = 0;
-  std::uint32_t skipped = 0;
+  std::uint32_t skipped = 0;  // in the pinned trees and the favourites
   // Asked for in ParseOptions:
   std::vector<std::vector<file::Item>> unpinned{};  // each space's unpinned section, in the file's order
-  std::uint32_t unpinned_tabs = 0;
-  std::vector<LeftOut> left_out{};  // every entry counted in `skipped`, in the order the walk met them
-  std::vector<LeftOut> notes{};     // spaces without a pinned section, favourites of a profile no space has
+  boundary::UnpinnedCounts unpinned_counts{};
+  LeftOutList left_out{};  // every entry counted in `skipped` and the unpinned sections'
+  std::vector<boundary::PreviewNote>
+      notes{};  // spaces without a pinned section, favourites of no space's profile
 };
 
 struct ParseOptions {

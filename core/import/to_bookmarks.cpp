@@ -4,18 +4,22 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 namespace tavolin::import::bookmarks {
 
 namespace {
 
+using boundary::PreviewLine;
 using file::FavoriteGroup;
 using file::Folder;
 using file::Item;
 using file::SidebarFile;
 using file::Space;
 using file::Tab;
+namespace line = boundary::preview_item;
 
 constexpr std::string_view header =
     "<!DOCTYPE NETSCAPE-Bookmark-file-1>\n"
@@ -72,32 +76,41 @@ std::string plain(std::string_view text) {
   return out;
 }
 
-class Writer {
- public:
-  Writer(const SidebarFile& file, const std::vector<std::vector<Item>>* unpinned)
-      : file_(file), unpinned_(unpinned) {}
+// Any receiver of the file's tree, told of it in the file's order: a folder as it opens and as it closes,
+// and each tab, at its depth below the file's top level (0), with its texts as the file names them (numbered
+// apart, cleaned by plain(), not yet escaped), theirs to keep.
+template <class S>
+concept Sink = requires(S& sink, std::uint32_t depth, std::string text) {
+  sink.open_folder(depth, std::move(text));
+  sink.tab(depth, std::move(text), std::move(text));
+  sink.close_folder(depth);
+};
 
-  std::string take() && {
+// The one walk over the file that both the bookmarks file and its preview follow, so they cannot disagree
+// on a name or an order.
+template <Sink S>
+class Walk {
+ public:
+  Walk(const SidebarFile& file, const std::vector<std::vector<Item>>* unpinned, S& sink)
+      : file_(file), unpinned_(unpinned), sink_(sink) {}
+
+  void run() {
     // Each profile's favourites and spaces, in file order, so the file is walked once whatever the profiles.
     std::map<std::uint32_t, Profile> profiles;
     for (const FavoriteGroup& g : file_.favorites) profiles[g.profile].groups.push_back(&g);
     for (std::size_t i = 0; i < file_.spaces.size(); ++i) {
       profiles[file_.spaces[i].profile].spaces.push_back(i);
     }
-    out_ += header;
-    out_ += "<DL><p>\n";
     if (profiles.size() == 1) {
-      profile_content(1, profiles.begin()->second);
-    } else {
-      for (const auto& [number, profile] : profiles) {
-        // Profile names differ by their numbers, so they need no numbering apart.
-        open_folder(1, number == 0 ? "Default profile" : "Profile " + std::to_string(number));
-        profile_content(2, profile);
-        close_folder(1);
-      }
+      profile_content(0, profiles.begin()->second);
+      return;
     }
-    out_ += "</DL><p>\n";
-    return std::move(out_);
+    for (const auto& [number, profile] : profiles) {
+      // Profile names differ by their numbers, so they need no numbering apart.
+      sink_.open_folder(0, number == 0 ? "Default profile" : "Profile " + std::to_string(number));
+      profile_content(1, profile);
+      sink_.close_folder(0);
+    }
   }
 
  private:
@@ -106,24 +119,24 @@ class Writer {
     std::vector<std::size_t> spaces;  // positions in the file's list
   };
 
-  void profile_content(int depth, const Profile& profile) {
+  void profile_content(std::uint32_t depth, const Profile& profile) {
     SiblingNames names;
     for (const FavoriteGroup* group : profile.groups) {
-      open_folder(depth, names.unique("Favourites"));
+      sink_.open_folder(depth, names.unique("Favourites"));
       items(depth + 1, group->items);
-      close_folder(depth);
+      sink_.close_folder(depth);
     }
     for (const std::size_t i : profile.spaces) {
       const Space& space = file_.spaces[i];
-      open_folder(depth, names.unique(space_name(space, i + 1)));
+      sink_.open_folder(depth, names.unique(space_name(space, i + 1)));
       SiblingNames in_space;
       items(depth + 1, space.pinned, in_space);
       if (unpinned_ != nullptr && i < unpinned_->size() && !(*unpinned_)[i].empty()) {
-        open_folder(depth + 1, in_space.unique("Unpinned tabs"));
+        sink_.open_folder(depth + 1, in_space.unique("Unpinned tabs"));
         items(depth + 2, (*unpinned_)[i]);
-        close_folder(depth + 1);
+        sink_.close_folder(depth + 1);
       }
-      close_folder(depth);
+      sink_.close_folder(depth);
     }
   }
 
@@ -136,31 +149,42 @@ class Writer {
     return "Space " + std::to_string(position);
   }
 
-  void items(int depth, const std::vector<Item>& list) {
+  void items(std::uint32_t depth, const std::vector<Item>& list) {
     SiblingNames names;
     items(depth, list, names);
   }
 
-  void items(int depth, const std::vector<Item>& list, SiblingNames& names) {
+  void items(std::uint32_t depth, const std::vector<Item>& list, SiblingNames& names) {
     for (const Item& item : list) {
       if (const auto* tab = std::get_if<Tab>(&item.kind)) {
-        indent(depth);
-        out_ += "<DT><A HREF=\"";
-        escaped(plain(tab->url));
-        out_ += "\">";
-        escaped(plain(tab->title.empty() ? tab->url : tab->title));
-        out_ += "</A>\n";
+        // A tab with no title shows its address, as browsers show such a bookmark.
+        std::string url = plain(tab->url);
+        std::string title = tab->title.empty() ? url : plain(tab->title);
+        sink_.tab(depth, std::move(title), std::move(url));
         continue;
       }
       const auto& folder = std::get<Folder>(item.kind);
       const std::string title = folder.title ? plain(*folder.title) : "";
-      open_folder(depth, names.unique(title.empty() ? "Untitled folder" : title));
+      sink_.open_folder(depth, names.unique(title.empty() ? "Untitled folder" : title));
       items(depth + 1, folder.items);
-      close_folder(depth);
+      sink_.close_folder(depth);
     }
   }
 
-  void open_folder(int depth, const std::string& name) {
+  const SidebarFile& file_;
+  const std::vector<std::vector<Item>>* unpinned_;
+  S& sink_;
+};
+
+// The bookmarks file's bytes. The file's top level sits inside the root list, one indentation in.
+class Html {
+ public:
+  Html() {
+    out_ += header;
+    out_ += "<DL><p>\n";
+  }
+
+  void open_folder(std::uint32_t depth, const std::string& name) {
     indent(depth);
     out_ += "<DT><H3>";
     escaped(name);
@@ -169,12 +193,27 @@ class Writer {
     out_ += "<DL><p>\n";
   }
 
-  void close_folder(int depth) {
+  void tab(std::uint32_t depth, const std::string& title, const std::string& url) {
+    indent(depth);
+    out_ += "<DT><A HREF=\"";
+    escaped(url);
+    out_ += "\">";
+    escaped(title);
+    out_ += "</A>\n";
+  }
+
+  void close_folder(std::uint32_t depth) {
     indent(depth);
     out_ += "</DL><p>\n";
   }
 
-  void indent(int depth) { out_.append(static_cast<std::size_t>(depth) * 4, ' '); }
+  std::string take() && {
+    out_ += "</DL><p>\n";
+    return std::move(out_);
+  }
+
+ private:
+  void indent(std::uint32_t depth) { out_.append((static_cast<std::size_t>(depth) + 1) * 4, ' '); }
 
   // The five characters that could end a text or an attribute early, as character references.
   void escaped(std::string_view text) {
@@ -201,16 +240,47 @@ class Writer {
     }
   }
 
-  const SidebarFile& file_;
-  const std::vector<std::vector<Item>>* unpinned_;
   std::string out_;
+};
+
+// The same tree as preview lines. Each line is made in place: moving a whole line in makes GCC 12 (at -O2
+// with ThreadSanitizer) warn of a string read uninitialized in a case that holds none.
+class Lines {
+ public:
+  void open_folder(std::uint32_t depth, std::string name) {
+    PreviewLine& line = lines_.emplace_back();
+    line.depth = depth;
+    line.item.emplace<line::Folder>(line::Folder{.title = std::move(name)});
+  }
+
+  void tab(std::uint32_t depth, std::string title, std::string url) {
+    PreviewLine& line = lines_.emplace_back();
+    line.depth = depth;
+    line.item.emplace<line::Tab>(line::Tab{.title = std::move(title), .url = std::move(url)});
+  }
+
+  void close_folder(std::uint32_t /*depth*/) {}
+
+  std::vector<PreviewLine> take() && { return std::move(lines_); }
+
+ private:
+  std::vector<PreviewLine> lines_;
 };
 
 }  // namespace
 
 std::string to_bookmarks(const file::SidebarFile& file,
                          const std::vector<std::vector<file::Item>>* unpinned) {
-  return Writer(file, unpinned).take();
+  Html html;
+  Walk(file, unpinned, html).run();
+  return std::move(html).take();
+}
+
+std::vector<boundary::PreviewLine> bookmarks_lines(const file::SidebarFile& file,
+                                                   const std::vector<std::vector<file::Item>>* unpinned) {
+  Lines lines;
+  Walk(file, unpinned, lines).run();
+  return std::move(lines).take();
 }
 
 }  // namespace tavolin::import::bookmarks

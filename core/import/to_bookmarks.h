@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/boundary/records.h"
 #include "core/import/sidebar_file.h"
 
 namespace tavolin::import::bookmarks {
@@ -21,5 +22,11 @@ namespace tavolin::import::bookmarks {
 // section holds anything gets it as a last sub-folder, "Unpinned tabs".
 std::string to_bookmarks(const file::SidebarFile& file,
                          const std::vector<std::vector<file::Item>>* unpinned = nullptr);
+
+// The bookmarks file's tree as preview lines: every folder and tab it holds, in its order, named exactly as
+// the file names them (numbered, "Space N", emoji, the cleaned texts before HTML escaping; a tab with no
+// title shows its address as the file does). Depth 0 is the file's top level.
+std::vector<boundary::PreviewLine> bookmarks_lines(const file::SidebarFile& file,
+                                                   const std::vector<std::vector<file::Item>>* unpinned);
 
 }  // namespace tavolin::import::bookmarks

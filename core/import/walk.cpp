@@ -5,7 +5,6 @@
 
 #include "core/support/ascii.h"
 #include "core/support/siphash.h"
-#include "core/support/utf8.h"
 
 namespace tavolin::import::arc {
 
@@ -17,16 +16,6 @@ std::optional<std::string> non_empty(const std::optional<json::CheckedString>& t
   return json::unescaped(*text);
 }
 
-// The text's first `length` characters, and "…" when there are more; never a part of a character.
-std::string text_start(std::string_view text, std::size_t length) {
-  std::size_t at = 0;
-  for (std::size_t characters = 0; at < text.size() && characters < length; ++characters) {
-    at += tavolin::utf8_sequence_at(text, at).length;
-  }
-  if (at == text.size()) return std::string(text);
-  return std::string(text.substr(0, at)) + "\u2026";
-}
-
 // A web address: longer than "http://" or "https://" and starting with it, ignoring ASCII case.
 bool is_web_address(std::string_view url) {
   return (url.size() > 7 && tavolin::starts_with_ignoring_case(url, "http://")) ||
@@ -35,8 +24,8 @@ bool is_web_address(std::string_view url) {
 
 }  // namespace
 
-Walk::Walk(const Records<ArcItem>& items, std::vector<LeftOut>* left_out)
-    : items_(items), seen_(items.size(), false), left_out_(left_out) {
+Walk::Walk(const Records<ArcItem>& items, LeftOutList* told)
+    : items_(items), seen_(items.size(), false), told_(told) {
   // Indexes are kept in 32 bits: a document under the size limit holds far fewer items (each takes at least
   // ten bytes), and any beyond are left unindexed rather than wrapped.
   const std::size_t indexed = std::min<std::size_t>(items.size(), UINT32_MAX - 1);
@@ -54,6 +43,14 @@ Walk::Walk(const Records<ArcItem>& items, std::vector<LeftOut>* left_out)
       if (items[slots_[slot] - 1].id == id) break;  // the first with this id stays
     }
   }
+  if (told_ == nullptr) return;
+  // No more entries can be left out than there are references to follow (and a few sections beside them):
+  // reserved at once, the list never holds the slack of its growth, which for millions of entries is as much
+  // as the entries themselves.
+  std::size_t references = 64;
+  for (const ArcItem& item : items) references += item.children_ids ? item.children_ids->size() : 0;
+  told_->entries.reserve(references);
+  described_.assign(items.size(), 0);
 }
 
 std::size_t Walk::find(std::string_view id) const {
@@ -65,52 +62,80 @@ std::size_t Walk::find(std::string_view id) const {
   }
 }
 
-// Only a preview keeps places, so an export pays nothing for them.
-class Walk::Place {
+// The frames a section or a folder is walked in; they are kept only for a preview, so an export pays nothing.
+class Walk::InFrame {
  public:
-  Place(Walk& walk, std::string_view name) : walk_(walk) {
-    if (walk_.left_out_ != nullptr) walk_.places_.emplace_back(name);
+  InFrame(Walk& walk, std::string_view name) : walk_(walk) {
+    if (walk_.told_ != nullptr) walk_.frames_.push_back(Frame{.name = name});
   }
-  Place(const Place&) = delete;
-  Place& operator=(const Place&) = delete;
-  ~Place() {
-    if (walk_.left_out_ != nullptr) walk_.places_.pop_back();
+  InFrame(const InFrame&) = delete;
+  InFrame& operator=(const InFrame&) = delete;
+  ~InFrame() {
+    if (walk_.told_ != nullptr) walk_.frames_.pop_back();
   }
 
  private:
   Walk& walk_;
 };
 
-std::string Walk::place() const {
-  std::string joined;
-  for (const std::string& name : places_) {
-    if (!joined.empty()) joined += " \u203A ";
-    joined += name;
-  }
-  return joined;
+std::uint32_t Walk::add_place(std::uint32_t parent, std::string_view name) {
+  if (told_ == nullptr) return 0;
+  told_->places.push_back(boundary::PreviewPlace{.parent = parent, .name = std::string(name)});
+  return static_cast<std::uint32_t>(told_->places.size());
 }
 
-std::string Walk::entry_of(const ArcItem& item) {
-  if (auto title = non_empty(item.title)) return *std::move(title);
-  if (item.data != nullptr && item.data->tab) {
-    const ArcTab& tab = *item.data->tab;
-    if (auto title = non_empty(tab.saved_title)) return *std::move(title);
-    if (auto url = non_empty(tab.saved_url)) return *std::move(url);
+std::uint32_t Walk::place_here() {
+  if (frames_.back().place != 0) return frames_.back().place;
+  std::uint32_t parent = section_parent_;
+  for (Frame& frame : frames_) {
+    if (frame.place == 0) frame.place = add_place(parent, frame.name);
+    parent = frame.place;
   }
-  return "id " + std::string(item.id);
+  last_section_place_ = frames_.front().place;
+  return parent;
 }
 
-std::vector<file::Item> Walk::section(std::string_view container_id, std::string_view place) {
+std::uint32_t Walk::described(std::size_t index) {
+  std::uint32_t& told = described_[index];
+  if (told != 0) return told;
+  const ArcItem& item = items_[index];
+  const ArcTab* tab = item.data != nullptr && item.data->tab ? &*item.data->tab : nullptr;
+  std::optional<std::string> title = non_empty(item.title);
+  if (!title && tab != nullptr) title = non_empty(tab->saved_title);
+  boundary::LeftOutItem description{
+      .id = std::string(item.id),
+      .title = std::move(title).value_or(""),
+      .url = tab != nullptr && tab->saved_url ? json::unescaped(*tab->saved_url) : std::string(),
+      .kind = std::string(item.data != nullptr ? item.data->other_kind : std::string_view())};
+  told_->items.push_back(std::move(description));
+  told = static_cast<std::uint32_t>(told_->items.size());
+  return told;
+}
+
+void Walk::tell(std::uint32_t place, std::size_t index, std::string_view id, const Reason& why) {
+  boundary::LeftOut entry{.place = place - 1, .item = 0, .idStart = 0, .idLength = 0, .reason = why};
+  if (index != none) {
+    entry.item = described(index);
+  } else {
+    // Positions in 32 bits, like every count: a document under the size limit holds far fewer bytes.
+    entry.idStart = static_cast<std::uint32_t>(told_->unknown_ids.size());
+    entry.idLength = static_cast<std::uint32_t>(id.size());
+    told_->unknown_ids += id;
+  }
+  told_->entries.push_back(std::move(entry));
+}
+
+std::vector<file::Item> Walk::section(std::string_view container_id, std::string_view name,
+                                      std::uint32_t parent) {
   std::vector<file::Item> out;
-  const Place in_section(*this, place);
+  section_parent_ = parent;
+  last_section_place_ = 0;
+  const InFrame in_section(*this, name);
   const std::size_t container = find(container_id);
   if (container == none || !reach(container)) {
-    leave_out([&] { return "section " + std::string(container_id); },
-              [&] {
-                return std::string(container == none
-                                       ? "the section's container is an id no item has"
-                                       : "the section's container was taken by another section");
-              });
+    leave_out(container, container_id,
+              container == none ? Reason{boundary::left_out_reason::NoContainer{}}
+                                : Reason{boundary::left_out_reason::ContainerTaken{}});
     return out;
   }
   children(items_[container], 0, out);
@@ -118,17 +143,17 @@ std::vector<file::Item> Walk::section(std::string_view container_id, std::string
 }
 
 void Walk::children(const ArcItem& parent, std::uint32_t depth, std::vector<file::Item>& out) {
+  namespace reason = boundary::left_out_reason;
   if (!parent.children_ids) return;
   for (const std::string_view id : *parent.children_ids) {
     const std::size_t index = find(id);
     if (index == none) {
-      leave_out([&] { return "id " + std::string(id); }, [] { return std::string("an id no item has"); });
+      leave_out(none, id, reason::NoItem{});
       continue;
     }
     const ArcItem& item = items_[index];
     if (!reach(index)) {
-      leave_out([&] { return entry_of(item); },
-                [] { return std::string("an item listed a second time: it stands where it was met first"); });
+      leave_out(index, id, reason::ListedAgain{});
       continue;
     }
     const bool openable = depth <= max_open_depth;
@@ -140,63 +165,67 @@ void Walk::children(const ArcItem& parent, std::uint32_t depth, std::vector<file
         if (!title) title = tab.saved_title ? json::unescaped(*tab.saved_title) : std::string();
         out.push_back(file::Item{file::Tab{*std::move(title), std::move(url)}});
       } else {
-        leave_out([&] { return entry_of(item); }, [&] { return why_not_web(url); });
+        leave_out(index, id, url.empty() ? Reason{reason::NoAddress{}} : Reason{reason::NotWebAddress{}});
       }
-      skip_all(item.children_ids, "inside a tab, which holds nothing in the export");
+      skip_all(index, reason::InsideTab{});
     } else if (item.data && item.data->list && openable) {
       file::Folder folder{non_empty(item.title), {}};
       {
-        const Place in_folder(*this, folder.title ? std::string_view(*folder.title) : "untitled folder");
+        const InFrame in_folder(*this, folder.title ? std::string_view(*folder.title) : "untitled folder");
         children(item, depth + 1, folder.items);
       }
       out.push_back(file::Item{std::move(folder)});
     } else if (item.data && item.data->split_view && openable) {
       children(item, depth + 1, out);  // a split view's tabs take its place
     } else {
-      leave_out([&] { return entry_of(item); }, [&] { return why_not_exported(item); });
-      skip_all(item.children_ids, "inside an item left out");
+      leave_out(index, id, why_not_exported(item));
+      skip_all(index, reason::InsideLeftOut{});
     }
   }
 }
 
-std::string Walk::why_not_web(std::string_view url) {
-  if (url.empty()) return "a tab without an address";
-  // The address's own start, quoted, rather than a scheme guessed from it: "about:blank" has no "//", and
-  // what precedes a colon need not be a scheme at all.
-  return "a tab whose address is no web address (\"" + text_start(url, quoted_address_length) + "\")";
+Walk::Reason Walk::why_not_exported(const ArcItem& item) {
+  namespace reason = boundary::left_out_reason;
+  if (item.data == nullptr) return reason::NoData{};
+  if (item.data->list) return reason::FolderTooDeep{.levels = max_open_depth + 1};
+  if (item.data->split_view) return reason::SplitViewTooDeep{.levels = max_open_depth + 1};
+  if (!item.data->other_kind.empty()) return reason::NotExported{};
+  return reason::NoKind{};
 }
 
-std::string Walk::why_not_exported(const ArcItem& item) {
-  if (item.data == nullptr) return "an item without data";
-  if (item.data->list) return "a folder nested deeper than " + std::to_string(max_open_depth + 1) + " levels";
-  if (item.data->split_view) {
-    return "a split view nested deeper than " + std::to_string(max_open_depth + 1) + " levels";
-  }
-  if (!item.data->other_kind.empty()) {
-    return "an item of a kind not exported (\"" + std::string(item.data->other_kind) + "\")";
-  }
-  return "an item whose data names no kind";
-}
-
-void Walk::skip_all(const std::optional<Strings>& ids, std::string_view inside) {
-  if (!ids) return;
+void Walk::skip_all(std::size_t parent, const Reason& why) {
+  const auto& ids = items_[parent].children_ids;
+  if (!ids || ids->empty()) return;
+  // What an item left out held stands in a place named after it (told with that item), inside the place the
+  // item stood in.
+  const auto place_of = [&](std::size_t item, std::uint32_t enclosing) -> std::uint32_t {
+    if (told_ == nullptr) return 0;
+    const boundary::LeftOutItem& told = told_->items[described(item) - 1];
+    if (!told.title.empty()) return add_place(enclosing, told.title);
+    if (!told.url.empty()) return add_place(enclosing, told.url);
+    return add_place(enclosing, "id " + told.id);
+  };
   // Depth first through lists rather than ids, so the stack holds one entry per item expanded, however long
   // its list. What is counted and marked is the same in any order: every reference under the first reach of
   // each item.
-  pending_.assign(1, *ids);
+  pending_.assign(1, Pending{.ids = *ids, .place = told_ != nullptr ? place_of(parent, place_here()) : 0});
   while (!pending_.empty()) {
-    Strings& list = pending_.back();
-    if (list.empty()) {
+    Pending& next = pending_.back();
+    if (next.ids.empty()) {
       pending_.pop_back();
       continue;
     }
-    const std::string_view id = list.front();
-    list = list.subspan(1);
+    const std::string_view id = next.ids.front();
+    next.ids = next.ids.subspan(1);
+    const std::uint32_t place = next.place;
     const std::size_t index = find(id);
-    leave_out([&] { return index == none ? "id " + std::string(id) : entry_of(items_[index]); },
-              [&] { return std::string(inside); });
+    count_skipped();
+    if (told_ != nullptr) tell(place, index, id, why);
     if (index == none || !reach(index)) continue;
-    if (const auto& grandchildren = items_[index].children_ids) pending_.push_back(*grandchildren);
+    const auto& grandchildren = items_[index].children_ids;
+    if (grandchildren && !grandchildren->empty()) {
+      pending_.push_back(Pending{.ids = *grandchildren, .place = place_of(index, place)});
+    }
   }
 }
 

@@ -16,10 +16,10 @@ tavolin::Result<boundary::ArcSidebarBookmarks, boundary::ArcSidebarError> arc_fo
   return boundary::ArcSidebarBookmarks{
       .spaces = parsed.spaces,
       .pinnedTabs = parsed.pinned_tabs,
-      .unpinnedTabs = parsed.unpinned_tabs,
       .folders = parsed.folders,
       .favorites = parsed.favorites,
       .skipped = parsed.skipped,
+      .unpinned = parsed.unpinned_counts,
       .file = import::bookmarks::to_bookmarks(parsed.file, with_unpinned != 0 ? &parsed.unpinned : nullptr)};
 }
 

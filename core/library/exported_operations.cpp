@@ -39,8 +39,8 @@ TavolinCoreBuffer tavolin_core_arc_folder_bookmarks(TavolinCoreBytes folder, uin
   return tavolin::library::call_arc_folder_bookmarks(folder, with_unpinned, status);
 }
 
-TavolinCoreBuffer tavolin_core_preview_arc_folder(TavolinCoreBytes folder, uint32_t with_unpinned, TavolinCoreStatus* status) {
-  return tavolin::library::call_preview_arc_folder(folder, with_unpinned, status);
+TavolinCoreBuffer tavolin_core_preview_arc_folder(TavolinCoreBytes folder, uint32_t as_bookmarks, uint32_t with_unpinned, TavolinCoreStatus* status) {
+  return tavolin::library::call_preview_arc_folder(folder, as_bookmarks, with_unpinned, status);
 }
 
 }  // extern "C"

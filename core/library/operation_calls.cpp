@@ -112,10 +112,11 @@ TavolinCoreBuffer call_arc_folder_bookmarks(TavolinCoreBytes folder, uint32_t wi
   return run_with_error(status, body, encode_result, encode_error);
 }
 
-TavolinCoreBuffer call_preview_arc_folder(TavolinCoreBytes folder, uint32_t with_unpinned, TavolinCoreStatus* status) {
+TavolinCoreBuffer call_preview_arc_folder(TavolinCoreBytes folder, uint32_t as_bookmarks, uint32_t with_unpinned, TavolinCoreStatus* status) {
   const auto body = [&] {
     return tavolin::library::preview_arc_folder(
         argument("folder", folder, [](wire::Decoder& source) { return source.text(); }),
+        as_bookmarks,
         with_unpinned);
   };
   const auto encode_result = [](auto& sink, const auto& value) {

@@ -15,6 +15,6 @@ TavolinCoreBuffer call_sidebar_file_extension(TavolinCoreStatus* status);
 TavolinCoreBuffer call_select_tabs_to_rest(TavolinCoreBytes tabs, uint64_t budget_bytes, TavolinCoreStatus* status);
 TavolinCoreBuffer call_bookmarks_from_export(TavolinCoreBytes export_file, TavolinCoreStatus* status);
 TavolinCoreBuffer call_arc_folder_bookmarks(TavolinCoreBytes folder, uint32_t with_unpinned, TavolinCoreStatus* status);
-TavolinCoreBuffer call_preview_arc_folder(TavolinCoreBytes folder, uint32_t with_unpinned, TavolinCoreStatus* status);
+TavolinCoreBuffer call_preview_arc_folder(TavolinCoreBytes folder, uint32_t as_bookmarks, uint32_t with_unpinned, TavolinCoreStatus* status);
 
 }  // namespace tavolin::library

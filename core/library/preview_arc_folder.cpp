@@ -4,6 +4,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/import/to_bookmarks.h"
 #include "core/library/read_arc_folder.h"
 
 namespace tavolin::library {
@@ -58,18 +59,26 @@ std::vector<PreviewLine> tree(const import::arc::Parsed& parsed) {
 }  // namespace
 
 tavolin::Result<boundary::ArcSidebarPreview, boundary::ArcSidebarError> preview_arc_folder(
-    std::string folder, std::uint32_t with_unpinned) {
+    std::string folder, std::uint32_t as_bookmarks, std::uint32_t with_unpinned) {
   auto read = parse_arc_folder(folder, {.unpinned = with_unpinned != 0, .preview = true});
   if (!read) return std::move(read).error();
   import::arc::Parsed& parsed = read.value();
+  std::vector<PreviewLine> lines =
+      as_bookmarks != 0
+          ? import::bookmarks::bookmarks_lines(parsed.file, with_unpinned != 0 ? &parsed.unpinned : nullptr)
+          : tree(parsed);
+  import::arc::LeftOutList& left_out = parsed.left_out;
   return boundary::ArcSidebarPreview{.spaces = parsed.spaces,
                                      .pinnedTabs = parsed.pinned_tabs,
-                                     .unpinnedTabs = parsed.unpinned_tabs,
                                      .folders = parsed.folders,
                                      .favorites = parsed.favorites,
                                      .skipped = parsed.skipped,
-                                     .lines = tree(parsed),
-                                     .leftOut = std::move(parsed.left_out),
+                                     .unpinned = parsed.unpinned_counts,
+                                     .lines = std::move(lines),
+                                     .places = std::move(left_out.places),
+                                     .items = std::move(left_out.items),
+                                     .unknownIds = std::move(left_out.unknown_ids),
+                                     .leftOut = std::move(left_out.entries),
                                      .notes = std::move(parsed.notes)};
 }
 

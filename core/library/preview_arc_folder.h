@@ -10,8 +10,9 @@
 
 namespace tavolin::library {
 
+// `as_bookmarks` not 0: the lines of the bookmarks file, named as it names them, in place of the export's.
 // `with_unpinned` not 0: each space's unpinned tabs too, as the bookmarks file carries them.
 tavolin::Result<boundary::ArcSidebarPreview, boundary::ArcSidebarError> preview_arc_folder(
-    std::string folder, std::uint32_t with_unpinned);
+    std::string folder, std::uint32_t as_bookmarks, std::uint32_t with_unpinned);
 
 }  // namespace tavolin::library

@@ -60,7 +60,9 @@ class Checksums(unittest.TestCase):
              {"read_arc_folder"}),
             ("an error's payload", "NotReadable(reason: text)", "NotReadable(reason: bytes)",
              {"read_arc_folder", "arc_folder_bookmarks", "preview_arc_folder"}),
-            ("a record inside a list inside a record", "  reason: text", "  reason: bytes", {"preview_arc_folder"}),
+            ("a record inside a list inside a record", "  idLength: u32", "  idLength: u64", {"preview_arc_folder"}),
+            ("a record two operations carry", "  tabs: u32\n", "  tabs: u64\n",
+             {"arc_folder_bookmarks", "preview_arc_folder"}),
             ("a case added", "  notAnAddress\n", "  notAnAddress\n  search\n", {"resolve_address"}),
             ("a comment", "  skipped: u32", "  skipped: u32  # entries left out", set()),
         ]

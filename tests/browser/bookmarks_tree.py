@@ -135,33 +135,27 @@ def differences(expected, found, where):
     return out
 
 
-def unpinned_sections(preview):
-    """Each space's unpinned section, in the export's item form, from a preview's tree (`preview --json`)."""
-    sections = []
-    stack = None  # the lists open at each depth inside the current unpinned section
+def previewed_tree(preview):
+    """The tree a preview of the bookmarks file shows (`preview --json --format bookmarks`), as the file's own
+    names, in the form expected_tree gives."""
+    top = []
+    open_lists = {0: top}  # the list open at each depth
     for line in preview["tree"]:
-        depth, kind = line["depth"], line["kind"]
-        if kind == "space":
-            sections.append([])
-            stack = None
-        elif kind == "unpinned":
-            stack = {2: sections[-1]}
-        elif depth <= 1 or kind == "favorites":
-            stack = None
-        elif stack is not None:
-            if kind == "tab":
-                stack[depth].append({"type": "tab", "title": line["title"], "url": line["url"]})
-            else:
-                folder = {"type": "folder", "title": line["title"], "items": []}
-                stack[depth].append(folder)
-                stack[depth + 1] = folder["items"]
-    return sections
+        depth = line["depth"]
+        if line["kind"] == "tab":
+            open_lists[depth].append(("tab", line["title"], standard_url(line["url"])))
+        else:
+            children = []
+            open_lists[depth].append(("folder", line["title"], children))
+            open_lists[depth + 1] = children
+    return top
 
 
 def cases(core, fixtures, sample, hostile, work):
-    """(name, export file, bookmarks file, unpinned sections or None) for every real Arc folder under fixtures,
+    """(name, export file, bookmarks file, the tree expected or None) for every real Arc folder under fixtures,
     also with its unpinned tabs, the sample Arc folder and the hostile export, the bookmarks files written by the
-    core into work."""
+    core into work. The tree is the preview's where the export cannot tell it (the unpinned tabs); None means
+    the export's (expected_tree)."""
 
     def run(args, out):
         subprocess.run([core, *args, "-o", out], check=True, stderr=subprocess.DEVNULL)
@@ -183,8 +177,7 @@ def cases(core, fixtures, sample, hostile, work):
         run(["read-arc-folder", folder, "--format", "bookmarks", "--with-unpinned"], with_unpinned)
         preview = subprocess.run([core, "preview", folder, "--json", "--format", "bookmarks", "--with-unpinned"],
                                  check=True, capture_output=True).stdout
-        sections = unpinned_sections(json.loads(preview))
-        out.append((name + " with unpinned tabs", export, with_unpinned, sections))
+        out.append((name + " with unpinned tabs", export, with_unpinned, previewed_tree(json.loads(preview))))
     bookmarks = os.path.join(work, "hostile.html")
     run(["bookmarks", hostile], bookmarks)
     out.append(("hostile", hostile, bookmarks, None))

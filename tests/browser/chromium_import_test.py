@@ -115,9 +115,9 @@ def main():
         return 77
     failed = False
     with tempfile.TemporaryDirectory(prefix="tavolin-chromium-") as work:
-        for name, export, bookmarks, unpinned in cases(core, fixtures, sample, hostile, work):
+        for name, export, bookmarks, previewed in cases(core, fixtures, sample, hostile, work):
             with open(export, encoding="utf-8") as f:
-                expected = without_empty_folders(expected_tree(json.load(f), unpinned))
+                expected = without_empty_folders(previewed if previewed is not None else expected_tree(json.load(f)))
             def import_tree():
                 roots, log = import_into_chromium(bookmarks, work)
                 if roots is None:

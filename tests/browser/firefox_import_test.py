@@ -115,9 +115,9 @@ def main():
         return 77
     failed = False
     with tempfile.TemporaryDirectory(prefix="tavolin-firefox-") as work:
-        for name, export, bookmarks, unpinned in cases(core, fixtures, sample, hostile, work):
+        for name, export, bookmarks, previewed in cases(core, fixtures, sample, hostile, work):
             with open(export, encoding="utf-8") as f:
-                expected = expected_tree(json.load(f), unpinned)
+                expected = previewed if previewed is not None else expected_tree(json.load(f))
             def import_tree():
                 return differences(expected, import_into_firefox(bookmarks, count(expected), work), "menu")
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """tavolin-core preview against the export of the same folder: the same counts, every exported tab listed once
 and in order, and one entry left out for each one counted as skipped; with --with-unpinned, the same counts as
-the bookmarks file made with them.
+the bookmarks file made with them, and the counts by reason and by section adding up to the entries told.
 
 usage: preview_matches_export.py TAVOLIN_CORE FOLDER...
 """
@@ -37,7 +37,7 @@ def check(tool: str, folder: str) -> list:
     export = json.loads(exported.stdout)
     preview = json.loads(run(tool, "preview", folder, "--json").stdout)
 
-    shown = {name: value for name, value in preview["counts"].items() if name != "unpinnedTabs"}
+    shown = {name: value for name, value in preview["counts"].items() if name != "unpinned"}
     if shown != export_counts:
         failures.append(f"counts {shown}, the export's {export_counts}")
     expected = [tab for space in export["spaces"] for tab in exported_tabs(space["pinned"])]
@@ -50,10 +50,19 @@ def check(tool: str, folder: str) -> list:
 
     with_unpinned = json.loads(run(tool, "preview", folder, "--json", "--format", "bookmarks", "--with-unpinned").stdout)
     bookmarks = counts(run(tool, "read-arc-folder", folder, "--format", "bookmarks", "--with-unpinned").stderr)
-    if with_unpinned["counts"] != bookmarks:
-        failures.append(f"with unpinned tabs: counts {with_unpinned['counts']}, the bookmarks file's {bookmarks}")
-    if len(with_unpinned["leftOut"]) != bookmarks["skipped"]:
+    told = dict(with_unpinned["counts"])
+    for name, value in told.pop("unpinned").items():
+        told["unpinned" + name[0].upper() + name[1:]] = value
+    if told != bookmarks:
+        failures.append(f"with unpinned tabs: counts {told}, the bookmarks file's {bookmarks}")
+    if len(with_unpinned["leftOut"]) != bookmarks["skipped"] + bookmarks["unpinnedSkipped"]:
         failures.append("with unpinned tabs: the entries told are not the ones skipped")
+    by_reason = with_unpinned["leftOutByReason"]
+    if sum(by_reason.values()) != len(with_unpinned["leftOut"]):
+        failures.append(f"with unpinned tabs: the counts by reason {by_reason} are not the entries told")
+    sections = [place for place in with_unpinned["places"] if place["parent"] is None]
+    if sum(place["leftOutWithin"] for place in sections) != len(with_unpinned["leftOut"]):
+        failures.append("with unpinned tabs: the sections' counts are not the entries told")
     unpinned_listed = sum(1 for line in with_unpinned["tree"] if line["kind"] == "tab") - len(listed)
     if unpinned_listed != bookmarks["unpinnedTabs"]:
         failures.append(f"with unpinned tabs: {unpinned_listed} more tabs listed, {bookmarks['unpinnedTabs']} counted")

@@ -795,12 +795,12 @@ TEST(Preview, NoTextFromTheSidebarCommandsTheTerminal) {
   }
 }
 
-// Memory running out while the tool prints is an error of its own, never an abort: a sidebar of 190 KB whose
-// space, titled with 100,000 letters, lists 10,000 ids no item has, previewed within 2 GB of address space:
-// the core makes its preview, the tool runs out while printing.
-TEST(Preview, RunningOutOfMemoryIsExitSixNeverAnAbort) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TAVOLIN_TOOL_EMULATED)
-  GTEST_SKIP() << "the sanitizers, or the emulator, reserve more address space than the limit";
+// Memory running out while the tool prints is an error of its own, never an abort: with an allocator that
+// fails every allocation once the first block is on standard output, preview says so and exits 6.
+TEST(Preview, RunningOutOfMemoryWhilePrintingIsExitSixNeverAnAbort) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(TAVOLIN_TOOL_EMULATED) || \
+    !defined(TAVOLIN_FAIL_ALLOCATIONS)
+  GTEST_SKIP() << "the sanitizers, or the emulator, take the allocator for themselves";
 #else
   const TemporaryFolder temporary;
   temporary.folder("Arc");
@@ -808,14 +808,14 @@ TEST(Preview, RunningOutOfMemoryIsExitSixNeverAnAbort) {
   for (int i = 0; i < 10000; ++i) ids += (i == 0 ? "\"m" : ", \"m") + std::to_string(i) + "\"";
   temporary.write(
       "Arc/StorableSidebar.json",
-      R"({"version": 1, "sidebar": {"containers": [{"spaces": [{"title": ")" + std::string(100000, 'a') +
-          R"(", "containerIDs": ["pinned", "p"]}], "topAppsContainerIDs": [], "items": [{"id": "p", "childrenIds": [)" +
+      R"({"version": 1, "sidebar": {"containers": [{"spaces": [{"title": "Work", "containerIDs": ["pinned", "p"]}], "topAppsContainerIDs": [], "items": [{"id": "p", "childrenIds": [)" +
           ids + "]}]}]}}");
   for (const std::string format : {"", " --json"}) {
     SCOPED_TRACE(format);
     const std::string err = temporary / "err";
-    const std::string command = "ulimit -v 2000000; exec '" + std::string(tool) + "' preview" + format +
-                                " '" + (temporary / "Arc") + "' >/dev/null 2>'" + err + "'";
+    const std::string command = "LD_PRELOAD='" + std::string(TAVOLIN_FAIL_ALLOCATIONS) + "' exec '" +
+                                std::string(tool) + "' preview" + format + " '" + (temporary / "Arc") +
+                                "' >/dev/null 2>'" + err + "'";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 6) << status;
     EXPECT_EQ(file_bytes(err), "tavolin-core: out of memory\n");
@@ -837,19 +837,76 @@ TEST(Preview, TellsTheTreeTheCountsAndWhatIsLeftOut) {
             "\n"
             "Found 1 Arc Space, 2 pinned tabs and 1 folder.\n"
             "Left out: 1 entry:\n"
-            "  Work: Settings \u2014 a tab whose address is no web address (\"arc://settings\")\n");
+            "  Work:\n"
+            "    Settings \u2014 a tab whose address is no web address (\"arc://settings\")\n");
+  // The bookmarks file's own tree and names, and its unpinned section counted apart.
   const Ran unpinned = run({"preview", "--format", "bookmarks", "--with-unpinned", temporary.path()});
   EXPECT_EQ(unpinned.exit, 0) << unpinned.err;
-  EXPECT_NE(unpinned.out.find("    Tab: Guide <https://guide.example/>\n"
-                              "  Unpinned tabs\n"
-                              "    Tab: untitled <https://later.example/>\n"),
-            std::string::npos)
-      << unpinned.out;
+  EXPECT_EQ(unpinned.out,
+            "Folder: Favourites\n"
+            "  Tab: https://mail.example/ <https://mail.example/>\n"
+            "Folder: Work\n"
+            "  Folder: Docs\n"
+            "    Tab: Guide <https://guide.example/>\n"
+            "  Folder: Unpinned tabs\n"
+            "    Tab: https://later.example/ <https://later.example/>\n"
+            "\n"
+            "Found 1 Arc Space, 2 pinned tabs and 1 folder.\n"
+            "Unpinned: 1 tab and 0 folders; 0 entries left out.\n"
+            "Left out: 1 entry:\n"
+            "  Work:\n"
+            "    Settings \u2014 a tab whose address is no web address (\"arc://settings\")\n");
   const Ran json = run({"preview", "--json", temporary.path()});
   EXPECT_EQ(json.exit, 0) << json.err;
-  const std::string told =
-      R"json({"place": "Work", "entry": "Settings", "reason": "a tab whose address is no web address (\"arc://settings\")"})json";
-  EXPECT_NE(json.out.find(told), std::string::npos) << json.out;
+  for (
+      const std::string told :
+      {R"json("schemaVersion": 1)json",
+       R"json("places": [
+    {"parent": null, "name": "Work", "leftOutWithin": 1}
+  ])json",
+       R"json("items": [
+    {"id": "s", "title": "Settings", "url": "arc://settings", "kind": ""}
+  ])json",
+       R"json({"place": 0, "item": 0, "id": "s", "reason": "notWebAddress", "reasonText": "a tab whose address is no web address (\"arc://settings\")"})json",
+       R"json("leftOutByReason": {"noItem": 0, "listedAgain": 0, "noAddress": 0, "notWebAddress": 1,)json"}) {
+    EXPECT_NE(json.out.find(told), std::string::npos) << told << "\n" << json.out;
+  }
+}
+
+// Whatever the shape of the entries left out, the text names each place once, as a heading over its own
+// entries and the places inside it, and cuts every text at 256 characters; --json keeps the whole text once.
+TEST(Preview, NamesEachPlaceOnceAndCutsLongTexts) {
+  const TemporaryFolder temporary;
+  const std::string long_title(1000, 'L');
+  temporary.write(
+      "StorableSidebar.json",
+      R"({"version": 1, "sidebar": {"containers": [{"spaces": [{"title": "Work", "containerIDs": ["pinned", "p"]}], "topAppsContainerIDs": [], "items": [
+  {"id": "p", "childrenIds": ["a", "f", "b", "n", "n"]},
+  {"id": "f", "title": ")" +
+          long_title + R"(", "childrenIds": ["c"], "data": {"list": {}}},
+  {"id": "n", "title": "Note", "childrenIds": ["d"], "data": {"note": {}}}]}]}})");
+  const Ran shown = run({"preview", temporary.path()});
+  EXPECT_EQ(shown.exit, 0) << shown.err;
+  const std::string cut = std::string(256, 'L') + "\u2026";
+  EXPECT_NE(shown.out.find("Left out: 6 entries:\n"
+                           "  Work:\n"
+                           "    id a \u2014 an id no item has\n"
+                           "    id b \u2014 an id no item has\n"
+                           "    Note \u2014 an item of a kind not exported (\"note\")\n"
+                           "    Note \u2014 an item listed a second time: it stands where it was met first\n"
+                           "    " +
+                           cut +
+                           ":\n"
+                           "      id c \u2014 an id no item has\n"
+                           "    Note:\n"
+                           "      id d \u2014 inside an item left out\n"),
+            std::string::npos)
+      << shown.out;
+  const Ran json = run({"preview", "--json", temporary.path()});
+  EXPECT_EQ(json.exit, 0) << json.err;
+  EXPECT_NE(json.out.find("{\"parent\": 0, \"name\": \"" + long_title + "\", \"leftOutWithin\": 1}"),
+            std::string::npos)
+      << json.out;
 }
 
 TEST(Unpinned, AskedForWithTheTavolinFormatIsBadUsageThatSaysWhy) {
@@ -872,7 +929,17 @@ TEST(Unpinned, AskedForWithTheTavolinFormatIsBadUsageThatSaysWhy) {
   EXPECT_FALSE(std::filesystem::exists(temporary / "x.json"));
   const Ran made = run({"read-arc-folder", temporary.path(), "--format", "bookmarks", "--with-unpinned"});
   EXPECT_EQ(made.exit, 0);
-  EXPECT_EQ(made.err, "spaces 1, pinnedTabs 1, unpinnedTabs 1, folders 1, favorites 1, skipped 1\n");
+  EXPECT_EQ(made.err,
+            "spaces 1, pinnedTabs 1, unpinnedTabs 1, folders 1, favorites 1, skipped 1, unpinnedFolders 0, "
+            "unpinnedSkipped 0\n");
+  const Ran saved = run(
+      {"export", temporary.path(), "--format", "bookmarks", "--with-unpinned", "-o", temporary / "x.html"});
+  EXPECT_EQ(saved.exit, 0) << saved.err;
+  EXPECT_EQ(saved.out,
+            "Found 1 Arc Space, 2 pinned tabs and 1 folder.\n"
+            "Unpinned: 1 tab and 0 folders; 0 entries left out.\n"
+            "Saved " +
+                (temporary / "x.html") + "\n");
   EXPECT_NE(made.out.find("<DT><H3>Unpinned tabs</H3>"), std::string::npos) << made.out;
 }
 

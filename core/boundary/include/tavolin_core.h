@@ -47,15 +47,24 @@
  *                                     file bytes }
  *   TabMemory          record       { id u64, memoryBytes u64, lastUsed u64 }
  *   ArcSidebarError    enumeration  { 1 NoArcData, 2 NotReadable(reason text), 3 UnknownForm(detail text) }
- *   ArcSidebarBookmarksrecord       { spaces u32, pinnedTabs u32, unpinnedTabs u32, folders u32, favorites u32,
- *                                     skipped u32, file bytes }
+ *   UnpinnedCounts     record       { tabs u32, folders u32, skipped u32 }
+ *   ArcSidebarBookmarksrecord       { spaces u32, pinnedTabs u32, folders u32, favorites u32, skipped u32,
+ *                                     unpinned UnpinnedCounts, file bytes }
  *   PreviewItem        enumeration  { 1 space(name text, profile u32), 2 folder(title text),
  *                                     3 tab(title text, url text), 4 favorites(profile u32), 5 unpinned }
  *   PreviewLine        record       { depth u32, item PreviewItem }
- *   LeftOut            record       { place text, entry text, reason text }
- *   ArcSidebarPreview  record       { spaces u32, pinnedTabs u32, unpinnedTabs u32, folders u32, favorites u32,
- *                                     skipped u32, lines list of PreviewLine, leftOut list of LeftOut,
- *                                     notes list of LeftOut }
+ *   PreviewPlace       record       { parent u32, name text }
+ *   LeftOutItem        record       { id text, title text, url text, kind text }
+ *   LeftOutReason      enumeration  { 1 noItem, 2 listedAgain, 3 noAddress, 4 notWebAddress, 5 notExported,
+ *                                     6 noData, 7 noKind, 8 folderTooDeep(levels u32),
+ *                                     9 splitViewTooDeep(levels u32), 10 insideTab, 11 insideLeftOut,
+ *                                     12 noContainer, 13 containerTaken }
+ *   LeftOut            record       { place u32, item u32, idStart u32, idLength u32, reason LeftOutReason }
+ *   PreviewNote        enumeration  { 1 noPinnedSection(space text), 2 favoritesOfNoSpace(profile u32) }
+ *   ArcSidebarPreview  record       { spaces u32, pinnedTabs u32, folders u32, favorites u32, skipped u32,
+ *                                     unpinned UnpinnedCounts, lines list of PreviewLine,
+ *                                     places list of PreviewPlace, items list of LeftOutItem, unknownIds bytes,
+ *                                     leftOut list of LeftOut, notes list of PreviewNote }
  *   ResolvedAddress    enumeration  { 1 load(url text), 2 notAnAddress }
  *   ExportFileError    enumeration  { 1 UnknownForm(detail text) }
  */
@@ -169,13 +178,16 @@ typedef struct TavolinCoreStatus {
 #define TAVOLIN_CORE_ARC_SIDEBAR_ERROR_NO_ARC_DATA 1u
 #define TAVOLIN_CORE_ARC_SIDEBAR_ERROR_NOT_READABLE 2u
 #define TAVOLIN_CORE_ARC_SIDEBAR_ERROR_UNKNOWN_FORM 3u
+#define TAVOLIN_CORE_UNPINNED_COUNTS_TABS_OFFSET 0u
+#define TAVOLIN_CORE_UNPINNED_COUNTS_FOLDERS_OFFSET 4u
+#define TAVOLIN_CORE_UNPINNED_COUNTS_SKIPPED_OFFSET 8u
+#define TAVOLIN_CORE_UNPINNED_COUNTS_SIZE 12u
 #define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_SPACES_OFFSET 0u
 #define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_PINNED_TABS_OFFSET 4u
-#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_UNPINNED_TABS_OFFSET 8u
-#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_FOLDERS_OFFSET 12u
-#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_FAVORITES_OFFSET 16u
-#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_SKIPPED_OFFSET 20u
-#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_FILE_OFFSET 24u
+#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_FOLDERS_OFFSET 8u
+#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_FAVORITES_OFFSET 12u
+#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_SKIPPED_OFFSET 16u
+#define TAVOLIN_CORE_ARC_SIDEBAR_BOOKMARKS_UNPINNED_OFFSET 20u
 #define TAVOLIN_CORE_PREVIEW_ITEM_SPACE 1u
 #define TAVOLIN_CORE_PREVIEW_ITEM_FOLDER 2u
 #define TAVOLIN_CORE_PREVIEW_ITEM_TAB 3u
@@ -183,14 +195,35 @@ typedef struct TavolinCoreStatus {
 #define TAVOLIN_CORE_PREVIEW_ITEM_UNPINNED 5u
 #define TAVOLIN_CORE_PREVIEW_LINE_DEPTH_OFFSET 0u
 #define TAVOLIN_CORE_PREVIEW_LINE_ITEM_OFFSET 4u
+#define TAVOLIN_CORE_PREVIEW_PLACE_PARENT_OFFSET 0u
+#define TAVOLIN_CORE_PREVIEW_PLACE_NAME_OFFSET 4u
+#define TAVOLIN_CORE_LEFT_OUT_ITEM_ID_OFFSET 0u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_NO_ITEM 1u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_LISTED_AGAIN 2u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_NO_ADDRESS 3u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_NOT_WEB_ADDRESS 4u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_NOT_EXPORTED 5u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_NO_DATA 6u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_NO_KIND 7u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_FOLDER_TOO_DEEP 8u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_SPLIT_VIEW_TOO_DEEP 9u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_INSIDE_TAB 10u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_INSIDE_LEFT_OUT 11u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_NO_CONTAINER 12u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_CONTAINER_TAKEN 13u
 #define TAVOLIN_CORE_LEFT_OUT_PLACE_OFFSET 0u
+#define TAVOLIN_CORE_LEFT_OUT_ITEM_OFFSET 4u
+#define TAVOLIN_CORE_LEFT_OUT_ID_START_OFFSET 8u
+#define TAVOLIN_CORE_LEFT_OUT_ID_LENGTH_OFFSET 12u
+#define TAVOLIN_CORE_LEFT_OUT_REASON_OFFSET 16u
+#define TAVOLIN_CORE_PREVIEW_NOTE_NO_PINNED_SECTION 1u
+#define TAVOLIN_CORE_PREVIEW_NOTE_FAVORITES_OF_NO_SPACE 2u
 #define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_SPACES_OFFSET 0u
 #define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_PINNED_TABS_OFFSET 4u
-#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_UNPINNED_TABS_OFFSET 8u
-#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_FOLDERS_OFFSET 12u
-#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_FAVORITES_OFFSET 16u
-#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_SKIPPED_OFFSET 20u
-#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_LINES_OFFSET 24u
+#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_FOLDERS_OFFSET 8u
+#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_FAVORITES_OFFSET 12u
+#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_SKIPPED_OFFSET 16u
+#define TAVOLIN_CORE_ARC_SIDEBAR_PREVIEW_UNPINNED_OFFSET 20u
 #define TAVOLIN_CORE_RESOLVED_ADDRESS_LOAD 1u
 #define TAVOLIN_CORE_RESOLVED_ADDRESS_NOT_AN_ADDRESS 2u
 #define TAVOLIN_CORE_EXPORT_FILE_ERROR_UNKNOWN_FORM 1u
@@ -253,11 +286,14 @@ TAVOLIN_CORE_API TavolinCoreBuffer tavolin_core_arc_folder_bookmarks(TavolinCore
                                                                      uint32_t with_unpinned,
                                                                      TavolinCoreStatus* status);
 
-/* 9. folder: text, with_unpinned: u32 -> ArcSidebarPreview, declared error ArcSidebarError
+/* 9. folder: text, as_bookmarks: u32, with_unpinned: u32 -> ArcSidebarPreview, declared error ArcSidebarError
  * `folder` is read as read_arc_folder reads it. The result is what its export holds, line by line, from the
- * same walk that makes the export, and every entry left out (as many as `skipped`) with where and why;
- * `with_unpinned` not 0 adds each space's unpinned tabs, as arc_folder_bookmarks does. */
+ * same walk that makes the export, and every entry left out (as many as `skipped` and `unpinned.skipped`)
+ * with where and why. `as_bookmarks` not 0 gives the lines of the bookmarks file arc_folder_bookmarks makes,
+ * with its names, in place of the export's; `with_unpinned` not 0 adds each space's unpinned tabs, as
+ * arc_folder_bookmarks does. What the preview holds grows with the file's size alone, whatever its shape. */
 TAVOLIN_CORE_API TavolinCoreBuffer tavolin_core_preview_arc_folder(TavolinCoreBytes folder,
+                                                                   uint32_t as_bookmarks,
                                                                    uint32_t with_unpinned,
                                                                    TavolinCoreStatus* status);
 

@@ -25,11 +25,11 @@
 /* bookmarks_from_export(exportFile: bytes) -> bytes throws ExportFileError { UnknownForm(detail: text) } */
 #define TAVOLIN_CORE_CHECKSUM_BOOKMARKS_FROM_EXPORT 18769u
 
-/* arc_folder_bookmarks(folder: text, withUnpinned: u32) -> ArcSidebarBookmarks { spaces: u32, pinnedTabs: u32, unpinnedTabs: u32, folders: u32, favorites: u32, skipped: u32, file: bytes } throws ArcSidebarError { NoArcData, NotReadable(reason: text), UnknownForm(detail: text) } */
-#define TAVOLIN_CORE_CHECKSUM_ARC_FOLDER_BOOKMARKS 60163u
+/* arc_folder_bookmarks(folder: text, withUnpinned: u32) -> ArcSidebarBookmarks { spaces: u32, pinnedTabs: u32, folders: u32, favorites: u32, skipped: u32, unpinned: UnpinnedCounts { tabs: u32, folders: u32, skipped: u32 }, file: bytes } throws ArcSidebarError { NoArcData, NotReadable(reason: text), UnknownForm(detail: text) } */
+#define TAVOLIN_CORE_CHECKSUM_ARC_FOLDER_BOOKMARKS 42227u
 
-/* preview_arc_folder(folder: text, withUnpinned: u32) -> ArcSidebarPreview { spaces: u32, pinnedTabs: u32, unpinnedTabs: u32, folders: u32, favorites: u32, skipped: u32, lines: [PreviewLine { depth: u32, item: PreviewItem { space(name: text, profile: u32), folder(title: text), tab(title: text, url: text), favorites(profile: u32), unpinned } }], leftOut: [LeftOut { place: text, entry: text, reason: text }], notes: [LeftOut { place: text, entry: text, reason: text }] } throws ArcSidebarError { NoArcData, NotReadable(reason: text), UnknownForm(detail: text) } */
-#define TAVOLIN_CORE_CHECKSUM_PREVIEW_ARC_FOLDER 9850u
+/* preview_arc_folder(folder: text, asBookmarks: u32, withUnpinned: u32) -> ArcSidebarPreview { spaces: u32, pinnedTabs: u32, folders: u32, favorites: u32, skipped: u32, unpinned: UnpinnedCounts { tabs: u32, folders: u32, skipped: u32 }, lines: [PreviewLine { depth: u32, item: PreviewItem { space(name: text, profile: u32), folder(title: text), tab(title: text, url: text), favorites(profile: u32), unpinned } }], places: [PreviewPlace { parent: u32, name: text }], items: [LeftOutItem { id: text, title: text, url: text, kind: text }], unknownIds: bytes, leftOut: [LeftOut { place: u32, item: u32, idStart: u32, idLength: u32, reason: LeftOutReason { noItem, listedAgain, noAddress, notWebAddress, notExported, noData, noKind, folderTooDeep(levels: u32), splitViewTooDeep(levels: u32), insideTab, insideLeftOut, noContainer, containerTaken } }], notes: [PreviewNote { noPinnedSection(space: text), favoritesOfNoSpace(profile: u32) }] } throws ArcSidebarError { NoArcData, NotReadable(reason: text), UnknownForm(detail: text) } */
+#define TAVOLIN_CORE_CHECKSUM_PREVIEW_ARC_FOLDER 55102u
 
 /* X(operation, OPERATION) for each operation, in operation order. */
 #define TAVOLIN_CORE_OPERATIONS(X) \
