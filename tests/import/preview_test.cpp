@@ -169,10 +169,10 @@ TEST(Preview, EachPlaceAndItemIsToldOnce) {
   std::string listed;  // the pinned container's childrenIds
   for (int i = 0; i < 200; ++i) listed += R"("n",)";
   for (int i = 0; i < 100; ++i) listed += "\"ghost" + std::to_string(i) + (i < 99 ? "\"," : "\"");
-  const Parsed parsed = previewed(sidebar(
-      titled_space(long_title, "p"),
-      R"({"id":"p","childrenIds":[)" + listed + R"(],"data":{"itemContainer":{}}},)" +
-          R"({"id":"n","title":")" + long_title + R"(","data":{"note":{}}})"));
+  const Parsed parsed =
+      previewed(sidebar(titled_space(long_title, "p"),
+                        R"({"id":"p","childrenIds":[)" + listed + R"(],"data":{"itemContainer":{}}},)" +
+                            R"({"id":"n","title":")" + long_title + R"(","data":{"note":{}}})"));
   EXPECT_EQ(parsed.skipped, 300u);
   ASSERT_EQ(parsed.left_out.entries.size(), 300u);
   EXPECT_EQ(parsed.left_out.places.size(), 1u);
