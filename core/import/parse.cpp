@@ -84,16 +84,22 @@ void tally(const std::vector<file::Item>& items, std::uint32_t& tabs, std::uint3
 }
 
 std::vector<file::FavoriteGroup> favorite_groups(const std::vector<FavoriteRoot>& roots,
-                                                 const std::vector<std::uint32_t>& numbers, Walk& walk) {
+                                                 const std::vector<std::uint32_t>& numbers, Walk& walk,
+                                                 std::vector<FavoriteRootItems>& went) {
   std::vector<file::FavoriteGroup> groups;
   std::unordered_map<std::uint32_t, std::size_t> group_of_profile;
+  went.reserve(roots.size());
   for (std::size_t i = 0; i < roots.size(); ++i) {
-    std::vector<file::Item> items = walk.section(roots[i].container_id, "Favourites");
+    std::vector<file::Item> items =
+        walk.section(roots[i].container_id, "Favourites",
+                     PlaceOrigin{.kind = PlaceOrigin::Kind::favourites, .at = static_cast<std::uint32_t>(i)});
     const auto [at, added] = group_of_profile.try_emplace(numbers[i], groups.size());
     if (added) {
+      went.push_back(FavoriteRootItems{.profile = numbers[i], .first = 0});
       groups.push_back(file::FavoriteGroup{numbers[i], std::move(items)});
     } else {
       auto& group = groups[at->second].items;
+      went.push_back(FavoriteRootItems{.profile = numbers[i], .first = group.size()});
       std::move(items.begin(), items.end(), std::back_inserter(group));
     }
   }
@@ -162,7 +168,9 @@ Result<Parsed, ArcError> parse(std::string_view bytes, const ParseOptions& optio
     file::Space space;
     if (arc_space.pinned_container) {
       const std::string place = options.preview ? space_place(arc_space) : std::string();
-      space.pinned = walk.section(*arc_space.pinned_container, place);
+      space.pinned = walk.section(
+          *arc_space.pinned_container, place,
+          PlaceOrigin{.kind = PlaceOrigin::Kind::pinned, .at = static_cast<std::uint32_t>(spaces.size())});
     }
     if (options.preview) space_places.push_back(arc_space.pinned_container ? walk.last_section_place() : 0);
     space.name = given(arc_space.title);
@@ -170,7 +178,8 @@ Result<Parsed, ArcError> parse(std::string_view bytes, const ParseOptions& optio
     space.profile = arc_space.profile;
     spaces.push_back(std::move(space));
   }
-  std::vector<file::FavoriteGroup> groups = favorite_groups(roots.value(), root_profiles, walk);
+  std::vector<file::FavoriteGroup> groups =
+      favorite_groups(roots.value(), root_profiles, walk, parsed.favorite_roots);
   parsed.skipped = walk.skipped();
   // Last, so that what the export holds is the same with or without them.
   if (options.unpinned) {
@@ -183,9 +192,12 @@ Result<Parsed, ArcError> parse(std::string_view bytes, const ParseOptions& optio
       // section made none.
       std::uint32_t space = 0;
       if (options.preview) {
-        space = space_places[i] != 0 ? space_places[i] : walk.add_place(0, space_place(arc_space));
+        const PlaceOrigin pinned{.kind = PlaceOrigin::Kind::pinned, .at = static_cast<std::uint32_t>(i)};
+        space = space_places[i] != 0 ? space_places[i] : walk.add_place(0, space_place(arc_space), pinned);
       }
-      section = walk.section(*arc_space.unpinned_container, options.preview ? "Unpinned tabs" : "", space);
+      section = walk.section(
+          *arc_space.unpinned_container, options.preview ? "Unpinned tabs" : "",
+          PlaceOrigin{.kind = PlaceOrigin::Kind::unpinned, .at = static_cast<std::uint32_t>(i)}, space);
       tally(section, parsed.unpinned_counts.tabs, parsed.unpinned_counts.folders);
     }
     parsed.unpinned_counts.skipped = walk.skipped() - parsed.skipped;

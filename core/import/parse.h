@@ -3,6 +3,7 @@
 // says why the document was refused. Broken, repeated or unsupported references never fail the import; they
 // are left out and counted as skipped. A pure function of the bytes.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,12 @@
 
 namespace tavolin::import::arc {
 
+// Where a favourites root's items went in the export: the group of its profile, from this position on.
+struct FavoriteRootItems {
+  std::uint32_t profile = 0;
+  std::size_t first = 0;
+};
+
 struct Parsed {
   file::SidebarFile file;
   std::uint32_t spaces = 0;
@@ -26,9 +33,10 @@ struct Parsed {
   // Asked for in ParseOptions:
   std::vector<std::vector<file::Item>> unpinned{};  // each space's unpinned section, in the file's order
   boundary::UnpinnedCounts unpinned_counts{};
+  std::vector<FavoriteRootItems> favorite_roots{};  // by root, so that the places told of one can be found
   LeftOutList left_out{};  // every entry counted in `skipped` and the unpinned sections'
-  std::vector<boundary::PreviewNote>
-      notes{};  // spaces without a pinned section, favourites of no space's profile
+  // Spaces without a pinned section, favourites of no space's profile.
+  std::vector<boundary::PreviewNote> notes{};
 };
 
 struct ParseOptions {

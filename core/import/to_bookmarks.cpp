@@ -76,12 +76,13 @@ std::string plain(std::string_view text) {
   return out;
 }
 
-// Any receiver of the file's tree, told of it in the file's order: a folder as it opens and as it closes,
-// and each tab, at its depth below the file's top level (0), with its texts as the file names them (numbered
-// apart, cleaned by plain(), not yet escaped), theirs to keep.
+// Any receiver of the file's tree, told of it in the file's order: a folder as it opens (with the export's
+// list of items it holds, or null for a profile's folder) and as it closes, and each tab, at its depth below
+// the file's top level (0), with its texts as the file names them (numbered apart, cleaned by plain(), not
+// yet escaped), theirs to keep.
 template <class S>
-concept Sink = requires(S& sink, std::uint32_t depth, std::string text) {
-  sink.open_folder(depth, std::move(text));
+concept Sink = requires(S& sink, std::uint32_t depth, std::string text, const std::vector<Item>* holds) {
+  sink.open_folder(depth, std::move(text), holds);
   sink.tab(depth, std::move(text), std::move(text));
   sink.close_folder(depth);
 };
@@ -107,7 +108,7 @@ class Walk {
     }
     for (const auto& [number, profile] : profiles) {
       // Profile names differ by their numbers, so they need no numbering apart.
-      sink_.open_folder(0, number == 0 ? "Default profile" : "Profile " + std::to_string(number));
+      sink_.open_folder(0, number == 0 ? "Default profile" : "Profile " + std::to_string(number), nullptr);
       profile_content(1, profile);
       sink_.close_folder(0);
     }
@@ -122,17 +123,17 @@ class Walk {
   void profile_content(std::uint32_t depth, const Profile& profile) {
     SiblingNames names;
     for (const FavoriteGroup* group : profile.groups) {
-      sink_.open_folder(depth, names.unique("Favourites"));
+      sink_.open_folder(depth, names.unique("Favourites"), &group->items);
       items(depth + 1, group->items);
       sink_.close_folder(depth);
     }
     for (const std::size_t i : profile.spaces) {
       const Space& space = file_.spaces[i];
-      sink_.open_folder(depth, names.unique(space_name(space, i + 1)));
+      sink_.open_folder(depth, names.unique(space_name(space, i + 1)), &space.pinned);
       SiblingNames in_space;
       items(depth + 1, space.pinned, in_space);
       if (unpinned_ != nullptr && i < unpinned_->size() && !(*unpinned_)[i].empty()) {
-        sink_.open_folder(depth + 1, in_space.unique("Unpinned tabs"));
+        sink_.open_folder(depth + 1, in_space.unique("Unpinned tabs"), &(*unpinned_)[i]);
         items(depth + 2, (*unpinned_)[i]);
         sink_.close_folder(depth + 1);
       }
@@ -165,7 +166,7 @@ class Walk {
       }
       const auto& folder = std::get<Folder>(item.kind);
       const std::string title = folder.title ? plain(*folder.title) : "";
-      sink_.open_folder(depth, names.unique(title.empty() ? "Untitled folder" : title));
+      sink_.open_folder(depth, names.unique(title.empty() ? "Untitled folder" : title), &folder.items);
       items(depth + 1, folder.items);
       sink_.close_folder(depth);
     }
@@ -184,7 +185,7 @@ class Html {
     out_ += "<DL><p>\n";
   }
 
-  void open_folder(std::uint32_t depth, const std::string& name) {
+  void open_folder(std::uint32_t depth, const std::string& name, const std::vector<Item>* /*holds*/) {
     indent(depth);
     out_ += "<DT><H3>";
     escaped(name);
@@ -247,7 +248,7 @@ class Html {
 // with ThreadSanitizer) warn of a string read uninitialized in a case that holds none.
 class Lines {
  public:
-  void open_folder(std::uint32_t depth, std::string name) {
+  void open_folder(std::uint32_t depth, std::string name, const std::vector<Item>* /*holds*/) {
     PreviewLine& line = lines_.emplace_back();
     line.depth = depth;
     line.item.emplace<line::Folder>(line::Folder{.title = std::move(name)});
@@ -267,7 +268,29 @@ class Lines {
   std::vector<PreviewLine> lines_;
 };
 
+// Each folder's name by the list of the export's items it holds.
+class Names {
+ public:
+  void open_folder(std::uint32_t /*depth*/, std::string name, const std::vector<Item>* holds) {
+    if (holds != nullptr) names_.emplace(holds, std::move(name));
+  }
+  void tab(std::uint32_t /*depth*/, std::string /*title*/, std::string /*url*/) {}
+  void close_folder(std::uint32_t /*depth*/) {}
+
+  FolderNames take() && { return std::move(names_); }
+
+ private:
+  FolderNames names_;
+};
+
 }  // namespace
+
+FolderNames bookmarks_folder_names(const file::SidebarFile& file,
+                                   const std::vector<std::vector<file::Item>>* unpinned) {
+  Names names;
+  Walk(file, unpinned, names).run();
+  return std::move(names).take();
+}
 
 std::string to_bookmarks(const file::SidebarFile& file,
                          const std::vector<std::vector<file::Item>>* unpinned) {

@@ -11,6 +11,7 @@
 // them exactly.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/boundary/records.h"
@@ -28,5 +29,12 @@ std::string to_bookmarks(const file::SidebarFile& file,
 // title shows its address as the file does). Depth 0 is the file's top level.
 std::vector<boundary::PreviewLine> bookmarks_lines(const file::SidebarFile& file,
                                                    const std::vector<std::vector<file::Item>>* unpinned);
+
+// The name the bookmarks file gives each folder, by the export's list of items the folder holds: a space's
+// pinned section, a group of favourites, a space's unpinned section or a folder's items. Profile folders,
+// which hold no list of their own, are not among them.
+using FolderNames = std::unordered_map<const std::vector<file::Item>*, std::string>;
+FolderNames bookmarks_folder_names(const file::SidebarFile& file,
+                                   const std::vector<std::vector<file::Item>>* unpinned);
 
 }  // namespace tavolin::import::bookmarks

@@ -65,8 +65,8 @@ std::size_t Walk::find(std::string_view id) const {
 // The frames a section or a folder is walked in; they are kept only for a preview, so an export pays nothing.
 class Walk::InFrame {
  public:
-  InFrame(Walk& walk, std::string_view name) : walk_(walk) {
-    if (walk_.told_ != nullptr) walk_.frames_.push_back(Frame{.name = name});
+  InFrame(Walk& walk, std::string_view name, PlaceOrigin origin) : walk_(walk) {
+    if (walk_.told_ != nullptr) walk_.frames_.push_back(Frame{.name = name, .origin = origin, .place = 0});
   }
   InFrame(const InFrame&) = delete;
   InFrame& operator=(const InFrame&) = delete;
@@ -78,9 +78,10 @@ class Walk::InFrame {
   Walk& walk_;
 };
 
-std::uint32_t Walk::add_place(std::uint32_t parent, std::string_view name) {
+std::uint32_t Walk::add_place(std::uint32_t parent, std::string_view name, PlaceOrigin origin) {
   if (told_ == nullptr) return 0;
   told_->places.push_back(boundary::PreviewPlace{.parent = parent, .name = std::string(name)});
+  told_->origins.push_back(origin);
   return static_cast<std::uint32_t>(told_->places.size());
 }
 
@@ -88,7 +89,7 @@ std::uint32_t Walk::place_here() {
   if (frames_.back().place != 0) return frames_.back().place;
   std::uint32_t parent = section_parent_;
   for (Frame& frame : frames_) {
-    if (frame.place == 0) frame.place = add_place(parent, frame.name);
+    if (frame.place == 0) frame.place = add_place(parent, frame.name, frame.origin);
     parent = frame.place;
   }
   last_section_place_ = frames_.front().place;
@@ -126,11 +127,11 @@ void Walk::tell(std::uint32_t place, std::size_t index, std::string_view id, con
 }
 
 std::vector<file::Item> Walk::section(std::string_view container_id, std::string_view name,
-                                      std::uint32_t parent) {
+                                      PlaceOrigin origin, std::uint32_t parent) {
   std::vector<file::Item> out;
   section_parent_ = parent;
   last_section_place_ = 0;
-  const InFrame in_section(*this, name);
+  const InFrame in_section(*this, name, origin);
   const std::size_t container = find(container_id);
   if (container == none || !reach(container)) {
     leave_out(container, container_id,
@@ -171,7 +172,10 @@ void Walk::children(const ArcItem& parent, std::uint32_t depth, std::vector<file
     } else if (item.data && item.data->list && openable) {
       file::Folder folder{non_empty(item.title), {}};
       {
-        const InFrame in_folder(*this, folder.title ? std::string_view(*folder.title) : "untitled folder");
+        // The folder goes where the list ends now: what it holds goes into the folder, not beside it.
+        const InFrame in_folder(
+            *this, folder.title ? std::string_view(*folder.title) : "untitled folder",
+            PlaceOrigin{.kind = PlaceOrigin::Kind::folder, .at = static_cast<std::uint32_t>(out.size())});
         children(item, depth + 1, folder.items);
       }
       out.push_back(file::Item{std::move(folder)});
@@ -201,9 +205,10 @@ void Walk::skip_all(std::size_t parent, const Reason& why) {
   const auto place_of = [&](std::size_t item, std::uint32_t enclosing) -> std::uint32_t {
     if (told_ == nullptr) return 0;
     const boundary::LeftOutItem& told = told_->items[described(item) - 1];
-    if (!told.title.empty()) return add_place(enclosing, told.title);
-    if (!told.url.empty()) return add_place(enclosing, told.url);
-    return add_place(enclosing, "id " + told.id);
+    const PlaceOrigin origin{.kind = PlaceOrigin::Kind::item, .at = 0};
+    if (!told.title.empty()) return add_place(enclosing, told.title, origin);
+    if (!told.url.empty()) return add_place(enclosing, told.url, origin);
+    return add_place(enclosing, "id " + told.id, origin);
   };
   // Depth first through lists rather than ids, so the stack holds one entry per item expanded, however long
   // its list. What is counted and marked is the same in any order: every reference under the first reach of

@@ -24,8 +24,23 @@ namespace tavolin::import::arc {
 // What a preview is told of the entries left out. Each place and each item is held once and the entries
 // refer to them, so the list grows with the references the document holds, never with how long a name
 // repeated under them is.
+// What a place of the list stands for in the export's tree, so that a preview of the bookmarks file can name
+// it as the file does.
+struct PlaceOrigin {
+  enum class Kind : std::uint8_t {
+    pinned,      // space `at`'s pinned section
+    unpinned,    // space `at`'s unpinned section
+    favourites,  // favourites root `at`
+    folder,      // the folder at position `at` among the items of its parent place's section or folder
+    item,        // an item left out, with what it held: the file has no folder for it
+  };
+  Kind kind = Kind::item;
+  std::uint32_t at = 0;
+};
+
 struct LeftOutList {
   std::vector<boundary::PreviewPlace> places;
+  std::vector<PlaceOrigin> origins;  // by place
   std::vector<boundary::LeftOutItem> items;
   std::string unknown_ids;  // the ids no item has, as the entries' idStart and idLength cut them
   std::vector<boundary::LeftOut> entries;
@@ -41,11 +56,12 @@ class Walk {
   explicit Walk(const Records<ArcItem>& items, LeftOutList* told = nullptr);
 
   // A place for sections to stand in; its index + 1, or 0 when nothing is told.
-  std::uint32_t add_place(std::uint32_t parent, std::string_view name);
+  std::uint32_t add_place(std::uint32_t parent, std::string_view name, PlaceOrigin origin);
 
   // The converted content of the section whose container item has this id. What it leaves out is told as
-  // standing in a place `name` inside `parent` (0: none), made only once something is.
-  std::vector<file::Item> section(std::string_view container_id, std::string_view name,
+  // standing in a place `name` (standing for `origin`) inside `parent` (0: none), made only once something
+  // is.
+  std::vector<file::Item> section(std::string_view container_id, std::string_view name, PlaceOrigin origin,
                                   std::uint32_t parent = 0);
   // The place the last section's entries stood in, its index + 1; 0 when none was made.
   std::uint32_t last_section_place() const { return last_section_place_; }
@@ -60,6 +76,7 @@ class Walk {
   // left out in it, so a preview names no folder it has nothing to say of.
   struct Frame {
     std::string_view name;
+    PlaceOrigin origin;
     std::uint32_t place = 0;  // its index + 1 in the list, once made
   };
   class InFrame;

@@ -56,6 +56,57 @@ std::vector<PreviewLine> tree(const import::arc::Parsed& parsed) {
   return lines;
 }
 
+// The places left out in, named as the bookmarks file names the folders they stand for ("Docs (2)", "Space
+// 2", "🏡 Personal"); a place the file has no folder for (an item left out, a section that holds nothing)
+// keeps its name. Each place is found from its parent, which comes before it, so one pass finds them all.
+void name_as_bookmarks(const import::arc::Parsed& parsed, std::vector<boundary::PreviewPlace>& places,
+                       const std::vector<import::arc::PlaceOrigin>& origins,
+                       const std::vector<std::vector<import::file::Item>>* unpinned) {
+  using Kind = import::arc::PlaceOrigin::Kind;
+  using Items = std::vector<import::file::Item>;
+  const import::bookmarks::FolderNames names =
+      import::bookmarks::bookmarks_folder_names(parsed.file, unpinned);
+  // What each place holds in the export, and where its own items start there (a favourites root's items
+  // follow those of the roots of its profile before it).
+  std::vector<const Items*> holds(places.size(), nullptr);
+  std::vector<std::size_t> first(places.size(), 0);
+  const auto& file = parsed.file;
+  for (std::size_t i = 0; i < places.size() && i < origins.size(); ++i) {
+    const import::arc::PlaceOrigin origin = origins[i];
+    switch (origin.kind) {
+      case Kind::pinned:
+        if (origin.at < file.spaces.size()) holds[i] = &file.spaces[origin.at].pinned;
+        break;
+      case Kind::unpinned:
+        if (unpinned != nullptr && origin.at < unpinned->size()) holds[i] = &(*unpinned)[origin.at];
+        break;
+      case Kind::favourites:
+        if (origin.at < parsed.favorite_roots.size()) {
+          const import::arc::FavoriteRootItems& root = parsed.favorite_roots[origin.at];
+          for (const import::file::FavoriteGroup& group : file.favorites) {
+            if (group.profile == root.profile) holds[i] = &group.items;
+          }
+          first[i] = root.first;
+        }
+        break;
+      case Kind::folder: {
+        const std::uint32_t parent = places[i].parent;
+        if (parent == 0 || parent > i || holds[parent - 1] == nullptr) break;
+        const Items& siblings = *holds[parent - 1];
+        const std::size_t at = first[parent - 1] + origin.at;
+        if (at >= siblings.size()) break;
+        if (const auto* folder = std::get_if<import::file::Folder>(&siblings[at].kind))
+          holds[i] = &folder->items;
+        break;
+      }
+      case Kind::item:
+        break;
+    }
+    if (holds[i] == nullptr) continue;
+    if (const auto named = names.find(holds[i]); named != names.end()) places[i].name = named->second;
+  }
+}
+
 }  // namespace
 
 tavolin::Result<boundary::ArcSidebarPreview, boundary::ArcSidebarError> preview_arc_folder(
@@ -68,6 +119,10 @@ tavolin::Result<boundary::ArcSidebarPreview, boundary::ArcSidebarError> preview_
           ? import::bookmarks::bookmarks_lines(parsed.file, with_unpinned != 0 ? &parsed.unpinned : nullptr)
           : tree(parsed);
   import::arc::LeftOutList& left_out = parsed.left_out;
+  if (as_bookmarks != 0) {
+    name_as_bookmarks(parsed, left_out.places, left_out.origins,
+                      with_unpinned != 0 ? &parsed.unpinned : nullptr);
+  }
   return boundary::ArcSidebarPreview{.spaces = parsed.spaces,
                                      .pinnedTabs = parsed.pinned_tabs,
                                      .folders = parsed.folders,

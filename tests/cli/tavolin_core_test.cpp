@@ -909,6 +909,66 @@ TEST(Preview, NamesEachPlaceOnceAndCutsLongTexts) {
       << json.out;
 }
 
+// With --format bookmarks the places are named as the bookmarks file names their folders: numbered apart,
+// "Space N", the emoji, and a second favourites root's folder found after the first root's items.
+TEST(Preview, InTheBookmarksFormatNamesPlacesAsTheFileDoes) {
+  const TemporaryFolder temporary;
+  temporary.write("StorableSidebar.json", R"({"version": 1, "sidebar": {"containers": [{"spaces": [
+  {"title": "Home", "customInfo": {"iconType": {"emoji_v2": "\ud83c\udfe1"}}, "containerIDs": ["pinned", "p1"]},
+  {"containerIDs": ["pinned", "p2"]}],
+  "topAppsContainerIDs": [{"default": true}, "fav1", {"default": true}, "fav2"], "items": [
+  {"id": "p1", "childrenIds": ["d1", "d2"]},
+  {"id": "d1", "title": "Docs", "childrenIds": ["t1", "gone1"], "data": {"list": {}}},
+  {"id": "d2", "title": "Docs", "childrenIds": ["t2", "gone2"], "data": {"list": {}}},
+  {"id": "t1", "title": "A", "data": {"tab": {"savedURL": "https://a.example/"}}},
+  {"id": "t2", "title": "B", "data": {"tab": {"savedURL": "https://b.example/"}}},
+  {"id": "p2", "childrenIds": ["gone3"]},
+  {"id": "fav1", "childrenIds": ["f1"]}, {"id": "fav2", "childrenIds": ["ff"]},
+  {"id": "ff", "title": "Stuff", "childrenIds": ["gone4"], "data": {"list": {}}},
+  {"id": "f1", "data": {"tab": {"savedURL": "https://f.example/"}}}]}]}})");
+  const std::string left_out = "\u2014 an id no item has\n";
+  const std::string as_arc =
+      "Left out: 4 entries:\n"
+      "  Home:\n"
+      "    Docs:\n"
+      "      id gone1 " +
+      left_out +
+      "    Docs:\n"
+      "      id gone2 " +
+      left_out +
+      "  untitled space:\n"
+      "    id gone3 " +
+      left_out +
+      "  Favourites:\n"
+      "    Stuff:\n"
+      "      id gone4 " +
+      left_out;
+  const std::string as_bookmarks =
+      "Left out: 4 entries:\n"
+      "  \U0001F3E1 Home:\n"
+      "    Docs:\n"
+      "      id gone1 " +
+      left_out +
+      "    Docs (2):\n"
+      "      id gone2 " +
+      left_out +
+      "  Space 2:\n"
+      "    id gone3 " +
+      left_out +
+      "  Favourites:\n"
+      "    Stuff:\n"
+      "      id gone4 " +
+      left_out;
+  const Ran arc = run({"preview", temporary.path()});
+  EXPECT_EQ(arc.exit, 0) << arc.err;
+  EXPECT_TRUE(arc.out.ends_with(as_arc)) << arc.out;
+  const Ran bookmarks = run({"preview", "--format", "bookmarks", temporary.path()});
+  EXPECT_EQ(bookmarks.exit, 0) << bookmarks.err;
+  EXPECT_TRUE(bookmarks.out.ends_with(as_bookmarks)) << bookmarks.out;
+  EXPECT_NE(bookmarks.out.find("  Folder: Docs (2)\n    Tab: B <https://b.example/>\n"), std::string::npos)
+      << bookmarks.out;
+}
+
 TEST(Unpinned, AskedForWithTheTavolinFormatIsBadUsageThatSaysWhy) {
   const TemporaryFolder temporary;
   temporary.write("StorableSidebar.json", previewed_sidebar);
