@@ -62,18 +62,42 @@ AMPLIFIERS = [("amplifier", amplifier, 10_000), ("repeated folder", repeated_fol
 COMMANDS = (["read-arc-folder"], ["preview"], ["preview", "--json"])
 
 
-def write_dangling(path: str) -> int:
-    """As many distinct 6-digit ids no item has as fit a little under the size limit; returns how many."""
-    head, tail = json.dumps(sidebar("Work", ["@"], {}), separators=(",", ":")).split('"@"')
-    count = (SIZE_LIMIT - 4096 - len(head) - len(tail) + 1) // len('"000000",')
-    # In blocks: what the script holds when it starts the tool is counted in the tool's peak (see run).
+def write_large(path: str, pinned: callable, items: callable, count: int, rest: dict) -> None:
+    """A sidebar a little under the size limit, written in blocks: the pinned section lists pinned(i) and the
+    items after it hold items(i) (each with a comma before it) for i below count, then `rest`. What the script holds when it starts the tool is
+    counted in the tool's peak (see run)."""
+    head, tail = json.dumps(sidebar("Work", ["@"], rest), separators=(",", ":")).split('"@"')
+    end_of_pinned = tail.index('"itemContainer":{}}}') + len('"itemContainer":{}}}')
     block = 1 << 16
     with open(path, "w") as file:
         file.write(head)
         for start in range(0, count, block):
-            file.write(("," if start else "") + ",".join('"%06x"' % i for i in range(start, min(count, start + block))))
-        file.write(tail)
-    return count
+            file.write(("," if start else "") + ",".join(pinned(i) for i in range(start, min(count, start + block))))
+        file.write(tail[:end_of_pinned])
+        for start in range(0, count, block):
+            file.write("".join(items(i) for i in range(start, min(count, start + block))))
+        file.write(tail[end_of_pinned:])
+
+
+def large_cases() -> list:
+    """(case, writer, entries left out): the shapes a 64 MiB file can take that cost a preview most beside
+    the export: entries with nothing of their own to tell, one item listed as often as fits, and items of
+    their own, each told once."""
+    budget = SIZE_LIMIT - 4096
+    dangling = budget // len('"000000",')
+    repeats = budget // len('"a",')
+    kinds = budget // len('"000000",{"id":"000000","data":{"n":{}}},"000000",')
+    tab = {"a": {"data": {"tab": {"savedURL": "https://a.example/"}}}}
+    return [
+        ("dangling 64 MiB", lambda path: write_large(path, lambda i: '"%06x"' % i, lambda i: "", dangling, {}),
+         dangling),
+        ("repeated 64 MiB", lambda path: write_large(path, lambda i: '"a"', lambda i: "", repeats, tab),
+         repeats - 1),
+        ("kinds 64 MiB",
+         lambda path: write_large(path, lambda i: '"%06x"' % i,
+                                  lambda i: ',"%06x",{"id":"%06x","data":{"n":{}}}' % (i, i), kinds, {}),
+         kinds),
+    ]
 
 
 def run(tool: str, arguments: list) -> tuple:
@@ -144,12 +168,15 @@ def main() -> int:
                     failures.append(f"{case} / {shown}: output {written / MIB:.1f} MiB, over {OUTPUT_BOUND // MIB} MiB")
 
         # A file this large is bound to be big to hold: the previews may hold at most twice what the export does.
-        case = "dangling 64 MiB"
-        folder_path = os.path.join(scratch, "dangling")
-        os.mkdir(folder_path)
-        figures = measure(tool, case, folder_path, write_dangling(os.path.join(folder_path, "StorableSidebar.json")),
-                          failures)
-        if "read-arc-folder" in figures:
+        for case, write, left_out in large_cases():
+            folder_path = os.path.join(scratch, case.replace(" ", "-"))
+            os.mkdir(folder_path)
+            sidebar_path = os.path.join(folder_path, "StorableSidebar.json")
+            write(sidebar_path)
+            figures = measure(tool, case, folder_path, left_out, failures)
+            os.remove(sidebar_path)
+            if "read-arc-folder" not in figures:
+                continue
             export_peak = figures["read-arc-folder"][0]
             for shown, (peak, _) in figures.items():
                 if shown.startswith("preview") and peak > 2 * export_peak:
