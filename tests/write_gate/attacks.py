@@ -202,8 +202,14 @@ def attack(name, args, target, why, redirect=None, stdin=b"1 10 1\n"):
     lay_out()
     before = state()
     status, _, err = run(args, redirect, stdin)
-    after = state()
     way = redirect[0] if redirect is not None else "-o"
+    if windows and status == 1 and not err and not way.startswith("2") and state() == before:
+        # Wine, loaded, now and then fails to start a program at all (status 1, not a word): the tool always
+        # says why it refuses, so an empty stderr where words are due is Wine's; the row is run once more and
+        # judged on that run alone.
+        print(f"     {name}: nothing ran (status 1, no words): once more", flush=True)
+        status, _, err = run(args, redirect, stdin)
+    after = state()
     if way in (">", "2>"):
         # The shell emptied the file before the program ran: it must stay empty, not a byte of ours in it.
         before[str(target)] = b""
