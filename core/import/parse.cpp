@@ -90,9 +90,10 @@ std::vector<file::FavoriteGroup> favorite_groups(const std::vector<FavoriteRoot>
   std::unordered_map<std::uint32_t, std::size_t> group_of_profile;
   went.reserve(roots.size());
   for (std::size_t i = 0; i < roots.size(); ++i) {
-    std::vector<file::Item> items =
-        walk.section(roots[i].container_id, "Favourites",
-                     PlaceOrigin{.kind = PlaceOrigin::Kind::favourites, .at = static_cast<std::uint32_t>(i)});
+    std::vector<file::Item> items = walk.section(
+        roots[i].container_id,
+        {.name = "Favourites",
+         .origin = {.kind = PlaceOrigin::Kind::favourites, .at = static_cast<std::uint32_t>(i)}});
     const auto [at, added] = group_of_profile.try_emplace(numbers[i], groups.size());
     if (added) {
       went.push_back(FavoriteRootItems{.profile = numbers[i], .first = 0});
@@ -169,8 +170,9 @@ Result<Parsed, ArcError> parse(std::string_view bytes, const ParseOptions& optio
     if (arc_space.pinned_container) {
       const std::string place = options.preview ? space_place(arc_space) : std::string();
       space.pinned = walk.section(
-          *arc_space.pinned_container, place,
-          PlaceOrigin{.kind = PlaceOrigin::Kind::pinned, .at = static_cast<std::uint32_t>(spaces.size())});
+          *arc_space.pinned_container,
+          {.name = place,
+           .origin = {.kind = PlaceOrigin::Kind::pinned, .at = static_cast<std::uint32_t>(spaces.size())}});
     }
     if (options.preview) space_places.push_back(arc_space.pinned_container ? walk.last_section_place() : 0);
     space.name = given(arc_space.title);
@@ -188,16 +190,17 @@ Result<Parsed, ArcError> parse(std::string_view bytes, const ParseOptions& optio
       const ArcSpace& arc_space = arc_spaces[i];
       std::vector<file::Item>& section = parsed.unpinned.emplace_back();
       if (!arc_space.unpinned_container) continue;
-      // The unpinned tabs stand inside their space; the space is given a place of its own when its pinned
-      // section made none.
-      std::uint32_t space = 0;
-      if (options.preview) {
-        const PlaceOrigin pinned{.kind = PlaceOrigin::Kind::pinned, .at = static_cast<std::uint32_t>(i)};
-        space = space_places[i] != 0 ? space_places[i] : walk.add_place(0, space_place(arc_space), pinned);
-      }
-      section = walk.section(
-          *arc_space.unpinned_container, options.preview ? "Unpinned tabs" : "",
-          PlaceOrigin{.kind = PlaceOrigin::Kind::unpinned, .at = static_cast<std::uint32_t>(i)}, space);
+      // The unpinned tabs stand inside their space: the place its pinned section made, else one made for it
+      // once something is left out.
+      const std::uint32_t at = static_cast<std::uint32_t>(i);
+      const std::string space =
+          options.preview && space_places[i] == 0 ? space_place(arc_space) : std::string();
+      section = walk.section(*arc_space.unpinned_container,
+                             {.name = options.preview ? "Unpinned tabs" : "",
+                              .origin = {.kind = PlaceOrigin::Kind::unpinned, .at = at},
+                              .parent = options.preview ? space_places[i] : 0,
+                              .outer = space,
+                              .outer_origin = {.kind = PlaceOrigin::Kind::pinned, .at = at}});
       tally(section, parsed.unpinned_counts.tabs, parsed.unpinned_counts.folders);
     }
     parsed.unpinned_counts.skipped = walk.skipped() - parsed.skipped;

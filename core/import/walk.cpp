@@ -126,12 +126,13 @@ void Walk::tell(std::uint32_t place, std::size_t index, std::string_view id, con
   told_->entries.push_back(std::move(entry));
 }
 
-std::vector<file::Item> Walk::section(std::string_view container_id, std::string_view name,
-                                      PlaceOrigin origin, std::uint32_t parent) {
+std::vector<file::Item> Walk::section(std::string_view container_id, const Where& where) {
   std::vector<file::Item> out;
-  section_parent_ = parent;
+  section_parent_ = where.parent;
   last_section_place_ = 0;
-  const InFrame in_section(*this, name, origin);
+  std::optional<InFrame> around;
+  if (where.parent == 0 && !where.outer.empty()) around.emplace(*this, where.outer, where.outer_origin);
+  const InFrame in_section(*this, where.name, where.origin);
   const std::size_t container = find(container_id);
   if (container == none || !reach(container)) {
     leave_out(container, container_id,

@@ -55,14 +55,19 @@ class Walk {
   // walk, and `told` (when given) must outlive it too.
   explicit Walk(const Records<ArcItem>& items, LeftOutList* told = nullptr);
 
-  // A place for sections to stand in; its index + 1, or 0 when nothing is told.
-  std::uint32_t add_place(std::uint32_t parent, std::string_view name, PlaceOrigin origin);
+  // Where a section's entries left out are told as standing: a place `name` (standing for `origin`) inside
+  // `parent` (index + 1; 0 for none) or, when there is none, inside a place `outer` made around it. Each is
+  // made only once something is left out there.
+  struct Where {
+    std::string_view name;
+    PlaceOrigin origin;
+    std::uint32_t parent = 0;
+    std::string_view outer = {};
+    PlaceOrigin outer_origin = {};
+  };
 
-  // The converted content of the section whose container item has this id. What it leaves out is told as
-  // standing in a place `name` (standing for `origin`) inside `parent` (0: none), made only once something
-  // is.
-  std::vector<file::Item> section(std::string_view container_id, std::string_view name, PlaceOrigin origin,
-                                  std::uint32_t parent = 0);
+  // The converted content of the section whose container item has this id.
+  std::vector<file::Item> section(std::string_view container_id, const Where& where);
   // The place the last section's entries stood in, its index + 1; 0 when none was made.
   std::uint32_t last_section_place() const { return last_section_place_; }
 
@@ -87,6 +92,8 @@ class Walk {
     std::uint32_t place;
   };
 
+  // A place of the list; its index + 1, or 0 when nothing is told.
+  std::uint32_t add_place(std::uint32_t parent, std::string_view name, PlaceOrigin origin);
   // The index of the first item with this id, or `none`.
   std::size_t find(std::string_view id) const;
   // Converts the parent's children, appending them to `out`.

@@ -256,5 +256,18 @@ TEST(Unpinned, WhatThePinnedSectionsAndFavouritesHoldStaysThere) {
             std::vector<std::string>{"untitled space \u203A Unpinned tabs: https://a.example - listedAgain"});
 }
 
+TEST(Unpinned, ASpaceIsAPlaceOnlyWhenSomethingIsLeftOutInIt) {
+  // Neither space names a pinned section; only the first leaves anything out of its unpinned one.
+  const Parsed parsed = previewed(
+      sidebar(join({R"({"title":"Work","containerIDs":["unpinned","u"]})",
+                    R"({"title":"Home","containerIDs":["unpinned","v"]})"}),
+              join({container("u", {"ghost"}), container("v", {"t"}), tab("t", "https://v.example")})),
+      true);
+  EXPECT_EQ(told(parsed.left_out), std::vector<std::string>{"Work \u203A Unpinned tabs: id ghost - noItem"});
+  EXPECT_EQ(parsed.left_out.places.size(), 2u);
+  EXPECT_EQ(parsed.unpinned_counts.skipped, 1u);
+  EXPECT_EQ(parsed.skipped, 0u);
+}
+
 }  // namespace
 }  // namespace tavolin::import::arc
