@@ -926,39 +926,15 @@ TEST(Preview, InTheBookmarksFormatNamesPlacesAsTheFileDoes) {
   {"id": "fav1", "childrenIds": ["f1"]}, {"id": "fav2", "childrenIds": ["ff"]},
   {"id": "ff", "title": "Stuff", "childrenIds": ["gone4"], "data": {"list": {}}},
   {"id": "f1", "data": {"tab": {"savedURL": "https://f.example/"}}}]}]}})");
-  const std::string left_out = "\u2014 an id no item has\n";
-  const std::string as_arc =
-      "Left out: 4 entries:\n"
-      "  Home:\n"
-      "    Docs:\n"
-      "      id gone1 " +
-      left_out +
-      "    Docs:\n"
-      "      id gone2 " +
-      left_out +
-      "  untitled space:\n"
-      "    id gone3 " +
-      left_out +
-      "  Favourites:\n"
-      "    Stuff:\n"
-      "      id gone4 " +
-      left_out;
-  const std::string as_bookmarks =
-      "Left out: 4 entries:\n"
-      "  \U0001F3E1 Home:\n"
-      "    Docs:\n"
-      "      id gone1 " +
-      left_out +
-      "    Docs (2):\n"
-      "      id gone2 " +
-      left_out +
-      "  Space 2:\n"
-      "    id gone3 " +
-      left_out +
-      "  Favourites:\n"
-      "    Stuff:\n"
-      "      id gone4 " +
-      left_out;
+  // The list as each names the first space, the second folder and the second space.
+  const auto listing = [](std::string_view home, std::string_view docs, std::string_view second_space) {
+    const std::string why = " \u2014 an id no item has\n";
+    return "Left out: 4 entries:\n  " + std::string(home) + ":\n    Docs:\n      id gone1" + why + "    " +
+           std::string(docs) + ":\n      id gone2" + why + "  " + std::string(second_space) +
+           ":\n    id gone3" + why + "  Favourites:\n    Stuff:\n      id gone4" + why;
+  };
+  const std::string as_arc = listing("Home", "Docs", "untitled space");
+  const std::string as_bookmarks = listing("\U0001F3E1 Home", "Docs (2)", "Space 2");
   const Ran arc = run({"preview", temporary.path()});
   EXPECT_EQ(arc.exit, 0) << arc.err;
   EXPECT_TRUE(arc.out.ends_with(as_arc)) << arc.out;
