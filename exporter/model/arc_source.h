@@ -1,6 +1,6 @@
 #pragma once
 // Where the exporter reads Arc's data from, and the model's terms for what a read gives: an export with its
-// counts, or one of two reasons there is none.
+// counts, or why there is none.
 
 #include <QByteArray>
 #include <QFuture>
@@ -19,7 +19,10 @@ struct ArcExport {
   friend bool operator==(const ArcExport&, const ArcExport&) = default;
 };
 
-enum class ArcReadError { noData, unknownForm };
+// No data to read; a sidebar of a form this version doesn't know; one larger than the exporter reads; a file
+// that is not JSON at all. The last two are told apart because they ask something else of the user than a
+// newer version.
+enum class ArcReadError { noData, unknownForm, tooLarge, damaged };
 
 using ArcReadOutcome = std::variant<ArcExport, ArcReadError>;
 

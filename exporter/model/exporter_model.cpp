@@ -17,7 +17,24 @@ std::uint64_t count(std::int64_t value) {
 }
 
 const char* caseName(ArcReadError error) {
-  return error == ArcReadError::noData ? "noData" : "unknownForm";
+  switch (error) {
+    case ArcReadError::noData:
+      return "noData";
+    case ArcReadError::tooLarge:
+      return "tooLarge";
+    case ArcReadError::damaged:
+      return "damaged";
+    case ArcReadError::unknownForm:
+      break;
+  }
+  return "unknownForm";
+}
+
+state::UnknownForm::Why why(ArcReadError error) {
+  using Why = state::UnknownForm::Why;
+  if (error == ArcReadError::tooLarge) return Why::tooLarge;
+  if (error == ArcReadError::damaged) return Why::damaged;
+  return Why::unknownForm;
 }
 
 }  // namespace
@@ -77,7 +94,7 @@ void ExporterModel::apply(ArcReadOutcome outcome, const QUrl& folder) {
   if (error == ArcReadError::noData) {
     setState(state::NoArcData{source_->isArcInstalled()});
   } else {
-    setState(state::UnknownForm{});
+    setState(state::UnknownForm{.why = why(error)});
   }
   exporterLog().log(LogLevel::defaultLevel, QStringLiteral("read gave no export: %{public}s"),
                     {LogArgument::publicText(QString::fromLatin1(caseName(error)))});

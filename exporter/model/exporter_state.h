@@ -1,5 +1,5 @@
 #pragma once
-// Where the exporter stands: one of six states, two of them with a payload.
+// Where the exporter stands: one of six states, four of them with a payload.
 
 #include <QString>
 #include <QUrl>
@@ -26,6 +26,10 @@ struct Found {
   friend bool operator==(const Found&, const Found&) = default;
 };
 struct UnknownForm {
+  // Why the sidebar read gave nothing: a form this version doesn't know, a file larger than the exporter
+  // reads, or a damaged file.
+  enum class Why { unknownForm, tooLarge, damaged };
+  Why why = Why::unknownForm;
   friend bool operator==(const UnknownForm&, const UnknownForm&) = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QPromise>
+#include <string_view>
 #include <thread>
 #include <variant>
 
@@ -24,6 +25,15 @@ ArcExport fromCore(tavolin::client::ArcSidebarExport&& exported) {
   const std::string file = std::move(exported.file);
   return ArcExport{exported.spaces, tabs, exported.folders,
                    QByteArray(file.data(), static_cast<qsizetype>(file.size()))};
+}
+
+// Of the core's refusals, two ask something else of the user than a newer version: a file over the size the
+// core reads ("over 64 MB") and one that is not JSON at all ("not JSON (line L, column C)"). The core's
+// detail texts are fixed; the log keeps the detail whole.
+ArcReadError unknownFormError(std::string_view detail) {
+  if (detail.starts_with("over ")) return ArcReadError::tooLarge;
+  if (detail.starts_with("not JSON")) return ArcReadError::damaged;
+  return ArcReadError::unknownForm;
 }
 
 }  // namespace
@@ -86,7 +96,7 @@ ArcReadOutcome Importer::readOffMain(const QString& path, const Logger& log) {
                               log.log(LogLevel::defaultLevel,
                                       QStringLiteral("Arc's sidebar is in an unknown form: %{public}s"),
                                       {LogArgument::publicText(QString::fromStdString(refusal.detail))});
-                              return ArcReadError::unknownForm;
+                              return unknownFormError(refusal.detail);
                             }},
         error.value());
   } catch (const tavolin::client::CoreInternalError&) {

@@ -14,6 +14,7 @@
 #include "design_system/tokens.h"
 #include "design_system/typography.h"
 #include "exporter/model/exporter_model.h"
+#include "exporter/platform/platform_words.h"
 #include "exporter/view/view_accessibility.h"
 #include "exporter/widgets/button_styles.h"
 #include "exporter/widgets/heading_text.h"
@@ -69,6 +70,22 @@ MessageSection messageSection(QWidget* owner, const QString& title, TavolinButto
   return {section, message, button};
 }
 
+// Why the sidebar gave nothing, with the advice that fits: only a form this version doesn't know is helped by
+// a newer one.
+QString unknownFormText(state::UnknownForm::Why why) {
+  switch (why) {
+    case state::UnknownForm::Why::tooLarge:
+      return QStringLiteral("Arc’s sidebar is larger than this exporter reads (64 MB).");
+    case state::UnknownForm::Why::damaged:
+      return QStringLiteral("Arc’s sidebar file is damaged.");
+    case state::UnknownForm::Why::unknownForm:
+      break;
+  }
+  return QStringLiteral(
+      "This version can’t read Arc’s data. Arc may have changed how it keeps its sidebar; look for a newer "
+      "Tavolin Exporter.");
+}
+
 }  // namespace
 
 // The fixed texts are looked up with their English text as the key, spelt out at each call so that lupdate
@@ -101,7 +118,8 @@ ExporterView::ExporterView(ExporterModel& model, Shape shape, QWidget* parent)
                QCoreApplication::translate(
                    "ExporterView",
                    "Saves your Arc Spaces, with their pinned tabs and folders, to a file. Tavolin "
-                   "imports them as Groves on its first run. Nothing leaves this Mac."),
+                   "imports them as Groves on its first run. Nothing leaves %1.")
+                   .arg(words().thisComputer),
                true));
   stack->addWidget(header);
 
@@ -110,9 +128,6 @@ ExporterView::ExporterView(ExporterModel& model, Shape shape, QWidget* parent)
   const MessageSection saveFailed = messageSection(this, saveTitle, Kind::primary, shape);
   const MessageSection noArcData = messageSection(this, chooseTitle, Kind::secondary, shape);
   const MessageSection unknownForm = messageSection(this, chooseTitle, Kind::secondary, shape);
-  unknownForm.message->setText(QStringLiteral(
-      "This version can’t read Arc’s data. Arc may have changed how it keeps its sidebar; look "
-      "for a newer Tavolin Exporter."));
   for (const MessageSection& section : {found, saveFailed, noArcData, unknownForm}) {
     stack->addWidget(section.section);
     // The action runs inside the user's click, as a native button's does: a state change it causes only hides
@@ -128,6 +143,7 @@ ExporterView::ExporterView(ExporterModel& model, Shape shape, QWidget* parent)
   noArcDataSection_ = noArcData.section;
   noArcDataMessage_ = noArcData.message;
   unknownFormSection_ = unknownForm.section;
+  unknownFormMessage_ = unknownForm.message;
 
   savedSection_ = new QWidget(this);
   auto* savedStack = verticalStack(savedSection_, itemSpacing);
@@ -135,7 +151,7 @@ ExporterView::ExporterView(ExporterModel& model, Shape shape, QWidget* parent)
                         0, Qt::AlignLeft);
   savedFileName_ = bodyText(savedSection_, QString(), false);
   savedStack->addWidget(savedFileName_);
-  auto* reveal = new TavolinButton(QStringLiteral("Show in Finder"), Kind::secondary, shape, savedSection_);
+  auto* reveal = new TavolinButton(words().showInFileManager, Kind::secondary, shape, savedSection_);
   connect(reveal, &QAbstractButton::clicked, this, [this] {
     // The file of the state shown now: the view keeps no copy of what the model knows.
     if (const auto* saved = std::get_if<state::Saved>(&model_.state())) emit showInFinder(saved->url);
@@ -179,9 +195,10 @@ void ExporterView::showState() {
         } else if constexpr (std::is_same_v<State, state::NoArcData>) {
           noArcDataMessage_->setText(shown.arcInstalled
                                          ? QStringLiteral("Arc’s data isn’t in its usual place.")
-                                         : QStringLiteral("Arc isn’t on this Mac."));
+                                         : QStringLiteral("Arc isn’t on %1.").arg(words().thisComputer));
           return noArcDataSection_;
         } else if constexpr (std::is_same_v<State, state::UnknownForm>) {
+          unknownFormMessage_->setText(unknownFormText(shown.why));
           return unknownFormSection_;
         } else {
           static_assert(std::is_same_v<State, state::Saved>);

@@ -56,6 +56,7 @@ class ExporterView : public QWidget {
   QWidget* noArcDataSection_;
   tavolin::design::TextBlock* noArcDataMessage_;
   QWidget* unknownFormSection_;
+  tavolin::design::TextBlock* unknownFormMessage_;
   QWidget* savedSection_;
   tavolin::design::TextBlock* savedFileName_;
 };

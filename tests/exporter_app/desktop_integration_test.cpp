@@ -14,6 +14,7 @@
 #include "design_system/focus_ring.h"
 #include "exporter/app/application_setup.h"
 #include "exporter/app/qt_dialogs.h"
+#include "exporter/platform/platform_words.h"
 #include "exporter/widgets/button_styles.h"
 #include "tests/exporter_app/window_harness.h"
 #include "tests/exporter_platform/qt_printers.h"
@@ -142,7 +143,7 @@ TEST(Focus, FollowsASaveMadeWithTheKeyboardInTheRealPanel) {
   QApplication::processEvents();
   auto* focused = qobject_cast<TavolinButton*>(QApplication::focusWidget());
   ASSERT_NE(focused, nullptr);
-  EXPECT_EQ(focused->text(), "Show in Finder");
+  EXPECT_EQ(focused->text(), tavolin::exporter::words().showInFileManager);
   EXPECT_TRUE(focused->focusRing()->isVisible());
 }
 

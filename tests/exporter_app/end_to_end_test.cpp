@@ -14,6 +14,7 @@
 #include "exporter/app/exporter_window_controller.h"
 #include "exporter/model/exporter_model.h"
 #include "exporter/model/importer.h"
+#include "exporter/platform/platform_words.h"
 
 namespace tavolin::exporter {
 namespace {
@@ -78,7 +79,8 @@ TEST(EndToEnd, FromNoArcToASavedExport) {
   model.read(QUrl::fromLocalFile(dir.filePath("no Arc here/")));
   waitForRead(model);
   ASSERT_EQ(model.state(), ExporterState(state::NoArcData{false}));
-  EXPECT_TRUE(shownTexts(*controller.window()).contains(QStringLiteral("Arc isn’t on this Mac.")));
+  EXPECT_TRUE(shownTexts(*controller.window())
+                  .contains(QStringLiteral("Arc isn’t on %1.").arg(tavolin::exporter::words().thisComputer)));
 
   dialogs->folder = QUrl::fromLocalFile(fixture + "/");
   press(*controller.window(), QStringLiteral("Choose Arc’s folder…"));

@@ -19,6 +19,7 @@
 
 #include "design_system/focus_ring.h"
 #include "exporter/app/main_menu.h"
+#include "exporter/platform/platform_words.h"
 #include "exporter/view/exporter_view.h"
 #include "exporter/widgets/button_styles.h"
 #include "tests/exporter_app/window_harness.h"
@@ -31,7 +32,7 @@ using test_support::Harness;
 
 const QString saveTitle = QStringLiteral("Save to a file…");
 const QString chooseTitle = QStringLiteral("Choose Arc’s folder…");
-const QString revealTitle = QStringLiteral("Show in Finder");
+const QString revealTitle = tavolin::exporter::words().showInFileManager;
 
 void showActive(Harness& h) {
   QWidget* window = h.controller.window();

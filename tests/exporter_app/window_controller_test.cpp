@@ -20,6 +20,7 @@
 #include "core/client/core_client.h"
 #include "exporter/app/main_menu.h"
 #include "exporter/model/exporter_model.h"
+#include "exporter/platform/platform_words.h"
 #include "tests/exporter_app/window_harness.h"
 
 namespace tavolin::exporter {
@@ -193,7 +194,7 @@ TEST(WindowController, DesktopActionsOfTheSavedState) {
   ASSERT_EQ(h.model.state(), ExporterState(state::Saved{target}));
   QApplication::processEvents();
 
-  h.press(QStringLiteral("Show in Finder"));
+  h.press(tavolin::exporter::words().showInFileManager);
   EXPECT_EQ(h.desktop->revealed, std::vector<QUrl>{target});
   h.press(QStringLiteral("Join Tavolin’s waitlist"));
   ASSERT_EQ(h.desktop->opened.size(), 1u);
@@ -218,10 +219,23 @@ TEST(MainMenu, StructureTitlesAndShortcuts) {
                    : shownTitle(item->text()) + " " + item->shortcut().toString(QKeySequence::PortableText));
     }
   }
-  EXPECT_EQ(seen, (QStringList{"[Tavolin Exporter]", "About Tavolin Exporter ", "---",
-                               "Hide Tavolin Exporter Ctrl+H", "---", "Quit Tavolin Exporter Ctrl+Q",
-                               "[File]", "Close Ctrl+W", "[Edit]", "Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "---",
-                               "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", "Select all Ctrl+A"}));
+  // Hide is macOS's alone.
+  QStringList app{"[Tavolin Exporter]", "About Tavolin Exporter ", "---"};
+  if (tavolin::exporter::words().hidesApplication)
+    app << "Hide Tavolin Exporter Ctrl+H"
+        << "---";
+  app << "Quit Tavolin Exporter Ctrl+Q"
+      << "[File]"
+      << "Close Ctrl+W"
+      << "[Edit]"
+      << "Undo Ctrl+Z"
+      << "Redo Ctrl+Shift+Z"
+      << "---"
+      << "Cut Ctrl+X"
+      << "Copy Ctrl+C"
+      << "Paste Ctrl+V"
+      << "Select all Ctrl+A";
+  EXPECT_EQ(seen, app);
 }
 
 TEST(MainMenu, StandardItemsActOnTheFocusedWidgetAndCloseClosesTheWindow) {

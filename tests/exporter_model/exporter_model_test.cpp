@@ -37,7 +37,12 @@ QString describe(const ExporterState& state) {
         if constexpr (std::is_same_v<S, state::SaveFailed>) return "saveFailed(" + s.reason + ")";
         if constexpr (std::is_same_v<S, state::Reading>) return "reading";
         if constexpr (std::is_same_v<S, state::Found>) return "found";
-        if constexpr (std::is_same_v<S, state::UnknownForm>) return "unknownForm";
+        if constexpr (std::is_same_v<S, state::UnknownForm>) {
+          using Why = state::UnknownForm::Why;
+          return s.why == Why::tooLarge  ? "unknownForm(tooLarge)"
+                 : s.why == Why::damaged ? "unknownForm(damaged)"
+                                         : "unknownForm";
+        }
       },
       state);
 }
@@ -124,6 +129,12 @@ TEST(ExporterModel, Transitions) {
       {"unknown form asks nothing of the workspace",
        {{"read", read, "reading / (no summary)"},
         {"unknownForm", fails(ArcReadError::unknownForm, true), "unknownForm / (no summary)"}},
+       0},
+      {"a sidebar too large and a damaged one are told apart",
+       {{"read", read, "reading / (no summary)"},
+        {"tooLarge", fails(ArcReadError::tooLarge, true), "unknownForm(tooLarge) / (no summary)"},
+        {"read again", read, "reading / (no summary)"},
+        {"damaged", fails(ArcReadError::damaged, true), "unknownForm(damaged) / (no summary)"}},
        0},
       {"a failing second read clears the export, keeping it while it runs",
        {{"read", read, "reading / (no summary)"},

@@ -118,6 +118,13 @@ TEST(Importer, OutcomesAndTheirLogLines) {
   ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
   empty.close();
   copyFixture("arc-home-profiles", root + "/Application Support/Ärc Dätä");
+  const auto sidebarIn = [&](const QString& folder, const QByteArray& bytes, qint64 size) {
+    EXPECT_TRUE(QDir().mkpath(root + "/" + folder));
+    QFile file(root + "/" + folder + "/StorableSidebar.json");
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.resize(size));
+  };
+  sidebarIn("newer", R"({"version": 2})", 14);
+  sidebarIn("huge", R"({"version": 1})", 64 * 1024 * 1024 + 1);  // sparse: never read, only measured
 
   struct Row {
     const char* name;
@@ -134,8 +141,16 @@ TEST(Importer, OutcomesAndTheirLogLines) {
        {"default: Arc's sidebar isn't readable: is a directory"}},
       {"empty sidebar file",
        root + "/empty",
-       "unknownForm",
+       "damaged",
        {"default: Arc's sidebar is in an unknown form: not JSON (line 1, column 0)"}},
+      {"a newer version",
+       root + "/newer",
+       "unknownForm",
+       {"default: Arc's sidebar is in an unknown form: version 2"}},
+      {"over the size read",
+       root + "/huge",
+       "tooLarge",
+       {"default: Arc's sidebar is in an unknown form: over 64 MB"}},
       {"spaces and non-ASCII letters in the path",
        root + "/Application Support/Ärc Dätä",
        "export 2 9 8",
@@ -150,7 +165,11 @@ TEST(Importer, OutcomesAndTheirLogLines) {
     if (const auto* e = std::get_if<ArcExport>(&outcome)) {
       seen = QString("export %1 %2 %3").arg(e->arcSpaces).arg(e->tabsShown).arg(e->folders);
     } else {
-      seen = std::get<ArcReadError>(outcome) == ArcReadError::noData ? "noData" : "unknownForm";
+      const ArcReadError error = std::get<ArcReadError>(outcome);
+      seen = error == ArcReadError::noData     ? "noData"
+             : error == ArcReadError::damaged  ? "damaged"
+             : error == ArcReadError::tooLarge ? "tooLarge"
+                                               : "unknownForm";
     }
     EXPECT_EQ(seen, row.outcome);
     EXPECT_EQ(log.lines(), row.lines);
@@ -165,8 +184,8 @@ TEST(Importer, ReadsOffTheCallingThread) {
   const auto sink = std::make_shared<ThreadRecordingSink>();
   setExporterLogSink(sink);
   Importer importer = makeImporter();
-  // The empty file is an unknown form, which the read logs from wherever it runs.
-  EXPECT_EQ(readAndWait(importer, dir.path()), ArcReadOutcome(ArcReadError::unknownForm));
+  // The empty file is damaged, which the read logs from wherever it runs.
+  EXPECT_EQ(readAndWait(importer, dir.path()), ArcReadOutcome(ArcReadError::damaged));
   setExporterLogSink(nullptr);
   ASSERT_EQ(sink->threads().size(), 1u);
   EXPECT_NE(sink->threads().front(), QThread::currentThread());

@@ -5,6 +5,7 @@
 
 #include "design_system/tokens.h"
 #include "design_system/typography.h"
+#include "exporter/platform/platform_words.h"
 #include "exporter/widgets/button_styles.h"
 #include "exporter/widgets/saved_status.h"
 
@@ -36,9 +37,12 @@ namespace {
 const QString mark = QStringLiteral("Tavolin");
 const QString title = QStringLiteral("Export from Arc");
 const QString description = QStringLiteral(
-    "Saves your Arc Spaces, with their pinned tabs and folders, to a file. Tavolin imports them as Groves on "
-    "its "
-    "first run. Nothing leaves this Mac.");
+                                "Saves your Arc Spaces, with their pinned tabs and folders, to a file. "
+                                "Tavolin imports them as Groves "
+                                "on its first run. Nothing leaves %1.")
+                                .arg(tavolin::exporter::words().thisComputer);
+const QString arcMissing = QStringLiteral("Arc isn’t on %1.").arg(tavolin::exporter::words().thisComputer);
+const QString reveal = tavolin::exporter::words().showInFileManager;
 const QString footnote =
     QStringLiteral("Not saved: tabs that aren’t pinned, history, passwords and cookies.");
 const QString summary = QStringLiteral("Found 3 Arc Spaces, 42 pinned tabs and 5 folders.");
@@ -157,8 +161,7 @@ void ExporterViewTest::showsEachStatesTextsAndControls_data() {
       << QStringList{mark, title, description, "Couldn’t save the file: {reason}", saveTitle, footnote}
       << QStringList{"primary " + saveTitle} << QStringList{"saveToFile"};
   QTest::newRow("noArcData, Arc not installed")
-      << Target::arcMissing
-      << QStringList{mark, title, description, "Arc isn’t on this Mac.", chooseTitle, footnote}
+      << Target::arcMissing << QStringList{mark, title, description, arcMissing, chooseTitle, footnote}
       << QStringList{"secondary " + chooseTitle} << QStringList{"chooseArcFolder"};
   QTest::newRow("noArcData, Arc installed")
       << Target::arcDataElsewhere
@@ -167,10 +170,21 @@ void ExporterViewTest::showsEachStatesTextsAndControls_data() {
   QTest::newRow("unknownForm") << Target::unknownForm
                                << QStringList{mark, title, description, unknownMessage, chooseTitle, footnote}
                                << QStringList{"secondary " + chooseTitle} << QStringList{"chooseArcFolder"};
+  // Neither a file too large nor a damaged one is helped by a newer version: each is said as it is.
+  QTest::newRow("unknownForm: too large")
+      << Target::tooLarge
+      << QStringList{mark,        title,
+                     description, "Arc’s sidebar is larger than this exporter reads (64 MB).",
+                     chooseTitle, footnote}
+      << QStringList{"secondary " + chooseTitle} << QStringList{"chooseArcFolder"};
+  QTest::newRow("unknownForm: damaged")
+      << Target::damaged
+      << QStringList{mark, title, description, "Arc’s sidebar file is damaged.", chooseTitle, footnote}
+      << QStringList{"secondary " + chooseTitle} << QStringList{"chooseArcFolder"};
   QTest::newRow("saved: status, file name, reveal and waitlist")
       << Target::saved
-      << QStringList{mark, title, description, savedWord, savedName, "Show in Finder", waitlist, footnote}
-      << QStringList{"secondary Show in Finder", "link " + waitlist}
+      << QStringList{mark, title, description, savedWord, savedName, reveal, waitlist, footnote}
+      << QStringList{"secondary " + reveal, "link " + waitlist}
       << QStringList{"showInFinder {url}", "joinWaitlist"};
 }
 
@@ -328,7 +342,7 @@ void ExporterViewTest::keepsItsWidgetsAcrossStateChanges() {
        1},
       {"the export is saved",
        [&] { viewRig.model().save(viewRig.savedUrl()); },
-       {mark, title, description, savedWord, savedName, "Show in Finder", waitlist, footnote},
+       {mark, title, description, savedWord, savedName, reveal, waitlist, footnote},
        2},
       {"a new read starts", [&] { viewRig.startRead(); }, {mark, title, description, footnote}, 0},
       {"it finds no data, Arc installed",
@@ -379,8 +393,8 @@ void ExporterViewTest::survivesAnActionThatChangesTheStateFromItsOwnClick() {
   QTest::mouseClick(controls(viewRig.view()).front(), Qt::LeftButton);
   rig::settle();
 
-  QCOMPARE(rig::shownNames(viewRig.view()), (QStringList{mark, title, description, savedWord, savedName,
-                                                         "Show in Finder", waitlist, footnote}));
+  QCOMPARE(rig::shownNames(viewRig.view()),
+           (QStringList{mark, title, description, savedWord, savedName, reveal, waitlist, footnote}));
   viewRig.calls().clear();
   QTest::mouseClick(controls(viewRig.view()).front(), Qt::LeftButton);
   QCOMPARE(viewRig.calls(), QStringList{"showInFinder " + viewRig.savedUrl().toString()});
@@ -432,13 +446,12 @@ void ExporterViewTest::tellsAssistiveTechnologyWhatEachElementIs_data() {
                               << head + QStringList{"text Couldn’t save the file: {reason}",
                                                     "button " + saveTitle, foot};
   QTest::newRow("noArcData") << Target::arcMissing
-                             << head +
-                                    QStringList{"text Arc isn’t on this Mac.", "button " + chooseTitle, foot};
+                             << head + QStringList{"text " + arcMissing, "button " + chooseTitle, foot};
   QTest::newRow("unknownForm") << Target::unknownForm
                                << head + QStringList{"text " + unknownMessage, "button " + chooseTitle, foot};
   // The status row is one element: its dot is no element of its own.
   QTest::newRow("saved") << Target::saved
-                         << head + QStringList{"text Saved", "text " + savedName, "button Show in Finder",
+                         << head + QStringList{"text Saved", "text " + savedName, "button " + reveal,
                                                "button " + waitlist, foot};
 }
 
@@ -482,9 +495,8 @@ void ExporterViewTest::looksUpOnlyTheFixedTexts_data() {
                                << QStringList{looked(mark),   looked(title), looked(description),
                                               unknownMessage, chooseTitle,   looked(footnote)};
   QTest::newRow("saved") << Target::saved
-                         << QStringList{looked(mark),      looked(title),   looked(description),
-                                        looked(savedWord), savedName,       "Show in Finder",
-                                        looked(waitlist),  looked(footnote)};
+                         << QStringList{looked(mark), looked(title), looked(description), looked(savedWord),
+                                        savedName,    reveal,        looked(waitlist),    looked(footnote)};
 }
 
 void ExporterViewTest::looksUpOnlyTheFixedTexts() {

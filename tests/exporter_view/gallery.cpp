@@ -19,13 +19,15 @@ using tavolin::design::Shape;
 using tavolin::exporter::test_support::Target;
 namespace rig = tavolin::exporter::test_support;
 
-constexpr std::array<std::pair<Target, const char*>, 7> targets{{
+constexpr std::array<std::pair<Target, const char*>, 9> targets{{
     {Target::reading, "reading"},
     {Target::found, "found"},
     {Target::saveFailed, "saveFailed"},
     {Target::arcMissing, "noArcData-notInstalled"},
     {Target::arcDataElsewhere, "noArcData-installed"},
     {Target::unknownForm, "unknownForm"},
+    {Target::tooLarge, "unknownForm-tooLarge"},
+    {Target::damaged, "unknownForm-damaged"},
     {Target::saved, "saved"},
 }};
 

@@ -73,6 +73,14 @@ void ViewRig::bring(Target target) {
       startRead();
       completeRead(ArcReadError::unknownForm);
       break;
+    case Target::tooLarge:
+      startRead();
+      completeRead(ArcReadError::tooLarge);
+      break;
+    case Target::damaged:
+      startRead();
+      completeRead(ArcReadError::damaged);
+      break;
     case Target::saved:
       bring(Target::found);
       model_->save(savedUrl_);

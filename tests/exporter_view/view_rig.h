@@ -20,7 +20,17 @@
 
 namespace tavolin::exporter::test_support {
 
-enum class Target { reading, found, saveFailed, arcMissing, arcDataElsewhere, unknownForm, saved };
+enum class Target {
+  reading,
+  found,
+  saveFailed,
+  arcMissing,
+  arcDataElsewhere,
+  unknownForm,
+  tooLarge,
+  damaged,
+  saved
+};
 
 // What a read finds in `found` and the states after it: "Found 3 Arc Spaces, 42 pinned tabs and 5 folders."
 ArcExport foundExport();
