@@ -12,7 +12,6 @@
 #include "design_system/last_input.h"
 #include "exporter/app/about_box.h"
 #include "exporter/app/edit_items.h"
-#include "exporter/platform/platform_words.h"
 
 namespace tavolin::exporter {
 
@@ -147,13 +146,10 @@ QMenu* makeAppMenu(QMenuBar& bar) {
                            [] { showAboutBox(QApplication::activeWindow()); });
   about->setMenuRole(QAction::AboutRole);
   app->addSeparator();
-  // Hiding an application is macOS's; elsewhere the window manager minimizes windows itself.
-  if (words().hidesApplication) {
-    addItem(*app, QStringLiteral("&Hide Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {
-      if (QWidget* w = QApplication::activeWindow()) w->showMinimized();
-    });
-    app->addSeparator();
-  }
+  addItem(*app, QStringLiteral("&Hide Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_H), [] {
+    if (QWidget* w = QApplication::activeWindow()) w->showMinimized();
+  });
+  app->addSeparator();
   QAction* quit = addItem(*app, QStringLiteral("&Quit Tavolin Exporter"), QKeySequence(Qt::CTRL | Qt::Key_Q),
                           [] { QApplication::closeAllWindows(); });
   quit->setMenuRole(QAction::QuitRole);

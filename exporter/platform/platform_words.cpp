@@ -6,19 +6,16 @@ PlatformWords platformWords(Platform platform) {
   switch (platform) {
     case Platform::macOS:
       return {.thisComputer = QStringLiteral("this Mac"),
-              .showInFileManager = QStringLiteral("Show in Finder"),
-              .hidesApplication = true};
+              .showInFileManager = QStringLiteral("Show in Finder")};
     case Platform::windows:
       return {.thisComputer = QStringLiteral("this computer"),
-              .showInFileManager = QStringLiteral("Show in Explorer"),
-              .hidesApplication = false};
+              .showInFileManager = QStringLiteral("Show in Explorer")};
     case Platform::otherDesktop:
       break;
   }
   // Linux and the like: the file manager has no one name there.
   return {.thisComputer = QStringLiteral("this computer"),
-          .showInFileManager = QStringLiteral("Show in folder"),
-          .hidesApplication = false};
+          .showInFileManager = QStringLiteral("Show in folder")};
 }
 
 Platform thisPlatform() {

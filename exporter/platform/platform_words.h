@@ -11,7 +11,6 @@ enum class Platform { macOS, windows, otherDesktop };
 struct PlatformWords {
   QString thisComputer;       // "this Mac": "Nothing leaves this Mac.", "Arc isn’t on this Mac."
   QString showInFileManager;  // "Show in Finder"
-  bool hidesApplication;      // a "Hide Tavolin Exporter" item, as macOS's application menus have
 };
 
 PlatformWords platformWords(Platform platform);

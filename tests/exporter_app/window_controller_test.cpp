@@ -219,23 +219,10 @@ TEST(MainMenu, StructureTitlesAndShortcuts) {
                    : shownTitle(item->text()) + " " + item->shortcut().toString(QKeySequence::PortableText));
     }
   }
-  // Hide is macOS's alone.
-  QStringList app{"[Tavolin Exporter]", "About Tavolin Exporter ", "---"};
-  if (tavolin::exporter::words().hidesApplication)
-    app << "Hide Tavolin Exporter Ctrl+H"
-        << "---";
-  app << "Quit Tavolin Exporter Ctrl+Q"
-      << "[File]"
-      << "Close Ctrl+W"
-      << "[Edit]"
-      << "Undo Ctrl+Z"
-      << "Redo Ctrl+Shift+Z"
-      << "---"
-      << "Cut Ctrl+X"
-      << "Copy Ctrl+C"
-      << "Paste Ctrl+V"
-      << "Select all Ctrl+A";
-  EXPECT_EQ(seen, app);
+  EXPECT_EQ(seen, (QStringList{"[Tavolin Exporter]", "About Tavolin Exporter ", "---",
+                               "Hide Tavolin Exporter Ctrl+H", "---", "Quit Tavolin Exporter Ctrl+Q",
+                               "[File]", "Close Ctrl+W", "[Edit]", "Undo Ctrl+Z", "Redo Ctrl+Shift+Z", "---",
+                               "Cut Ctrl+X", "Copy Ctrl+C", "Paste Ctrl+V", "Select all Ctrl+A"}));
 }
 
 TEST(MainMenu, StandardItemsActOnTheFocusedWidgetAndCloseClosesTheWindow) {

@@ -13,15 +13,13 @@ TEST(PlatformWords, EachPlatformNamesItsOwnParts) {
     Platform platform;
     const char* this_computer;
     const char* show_in_file_manager;
-    bool hides;
   };
-  for (const Row& row : {Row{Platform::macOS, "this Mac", "Show in Finder", true},
-                         Row{Platform::windows, "this computer", "Show in Explorer", false},
-                         Row{Platform::otherDesktop, "this computer", "Show in folder", false}}) {
+  for (const Row& row : {Row{Platform::macOS, "this Mac", "Show in Finder"},
+                         Row{Platform::windows, "this computer", "Show in Explorer"},
+                         Row{Platform::otherDesktop, "this computer", "Show in folder"}}) {
     const PlatformWords words = platformWords(row.platform);
     EXPECT_EQ(words.thisComputer, QString::fromUtf8(row.this_computer));
     EXPECT_EQ(words.showInFileManager, QString::fromUtf8(row.show_in_file_manager));
-    EXPECT_EQ(words.hidesApplication, row.hides);
   }
 #if defined(Q_OS_MACOS)
   EXPECT_EQ(thisPlatform(), Platform::macOS);
