@@ -10,7 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   libicu-dev
   qt6-base-dev qt6-svg-dev libsystemd-dev
-  xvfb xauth dbus-x11 imagemagick fonts-liberation2 fonts-inter fonts-dejavu-core
+  xvfb xauth dbus-x11 imagemagick fonts-liberation2 fonts-inter fonts-dejavu-core openbox xdotool
   time
   python3 firefox-esr chromium util-linux mount
   g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine wine64 zip unzip

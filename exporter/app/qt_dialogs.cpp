@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QTreeView>
 #include <algorithm>
@@ -16,6 +17,16 @@
 namespace tavolin::exporter {
 
 namespace {
+
+// Where the keyboard goes when a dialog closes is the window manager's choice, and after the save panel's
+// "Do you want to replace it?" it has been seen to go to no window at all (X's focus left on the question,
+// which no longer exists), leaving Tab and Return dead. The window the dialog was opened for asks for it
+// back.
+void giveBackTheKeyboard(QWidget& owner) {
+  QWidget& window = *owner.window();
+  window.raise();
+  window.activateWindow();
+}
 
 QString filterOf(const FileType& type) {
   return type.name + QStringLiteral(" (*.") + type.extension + QLatin1Char(')');
@@ -31,18 +42,22 @@ QString withExtension(const QString& name, const FileType& type, const QList<Fil
   return name.isEmpty() ? name : name + QLatin1Char('.') + type.extension;
 }
 
-// Shows the dialog window-modally and answers once, with the chosen URL or nothing.
+// Shows the dialog window-modally and answers once, with the chosen URL or nothing; then hands the keyboard
+// back to the window it was opened for.
 void ask(QFileDialog* dialog, PanelAnswer answer) {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setWindowModality(Qt::WindowModal);
-  QObject::connect(dialog, &QFileDialog::finished, dialog, [dialog, answer = std::move(answer)](int result) {
-    const QList<QUrl> chosen = dialog->selectedUrls();
-    if (result == QDialog::Accepted && !chosen.isEmpty()) {
-      answer(chosen.first());
-    } else {
-      answer(std::nullopt);
-    }
-  });
+  QObject::connect(
+      dialog, &QFileDialog::finished, dialog,
+      [dialog, owner = QPointer<QWidget>(dialog->parentWidget()), answer = std::move(answer)](int result) {
+        const QList<QUrl> chosen = dialog->selectedUrls();
+        if (result == QDialog::Accepted && !chosen.isEmpty()) {
+          answer(chosen.first());
+        } else {
+          answer(std::nullopt);
+        }
+        if (owner) giveBackTheKeyboard(*owner);
+      });
   dialog->open();
 }
 
