@@ -53,13 +53,11 @@ std::string json_line(const tavolin::client::PreviewLine& line) {
 template <class Elements, class Write>
 void list(Pieces& out, std::string_view name, const Elements& elements, Write&& write) {
   out << ",\n  \"" << name << "\": [";
-  bool first = true;
   for (std::size_t i = 0; i < elements.size(); ++i) {
-    out << (first ? "\n    " : ",\n    ");
+    out << (i == 0 ? "\n    " : ",\n    ");
     write(i, elements[i]);
-    first = false;
   }
-  out << (first ? "]" : "\n  ]");
+  out << (elements.empty() ? "]" : "\n  ]");
 }
 
 }  // namespace
