@@ -56,10 +56,6 @@ std::string text_line(const tavolin::client::PreviewLine& line) {
          "\n";
 }
 
-std::string phrase(std::uint64_t count, std::string_view singular, std::string_view plural) {
-  return std::to_string(count) + " " + std::string(count == 1 ? singular : plural);
-}
-
 }  // namespace
 
 void preview_text(const ArcSidebarPreview& preview, bool with_unpinned, Pieces& out) {
@@ -69,7 +65,7 @@ void preview_text(const ArcSidebarPreview& preview, bool with_unpinned, Pieces& 
              preview.spaces, std::uint64_t{preview.pinnedTabs} + preview.favorites, preview.folders)
       << "\n";
   if (with_unpinned) out << tavolin::client::unpinnedSentence(preview.unpinned) << "\n";
-  out << "Left out: " << phrase(preview.leftOut.size(), "entry", "entries")
+  out << "Left out: " << tavolin::client::countOf(preview.leftOut.size(), "entry", "entries")
       << (preview.leftOut.empty() ? ".\n" : ":\n");
   const tavolin::client::LeftOutTree tree(preview);
   tree.visit(

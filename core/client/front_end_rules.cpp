@@ -15,10 +15,6 @@ namespace tavolin::client {
 
 namespace {
 
-std::string phrase(std::uint64_t count, std::string_view singular, std::string_view plural) {
-  return std::to_string(count) + ' ' + std::string(count == 1 ? singular : plural);
-}
-
 std::string dated(std::string_view stem, const CalendarDate& date, std::string_view extension) {
   char day[48];
   std::snprintf(day, sizeof day, "%04d-%02d-%02d", date.year, date.month, date.day);
@@ -27,19 +23,23 @@ std::string dated(std::string_view stem, const CalendarDate& date, std::string_v
 
 }  // namespace
 
+std::string countOf(std::uint64_t count, std::string_view singular, std::string_view plural) {
+  return std::to_string(count) + ' ' + std::string(count == 1 ? singular : plural);
+}
+
 std::uint64_t tabsShown(const ArcSidebarExport& exported) {
   return std::uint64_t{exported.pinnedTabs} + exported.favorites;
 }
 
 std::string summarySentence(std::uint64_t spaces, std::uint64_t tabs, std::uint64_t folders) {
-  return "Found " + phrase(spaces, "Arc Space", "Arc Spaces") + ", " +
-         phrase(tabs, "pinned tab", "pinned tabs") + " and " + phrase(folders, "folder", "folders") + ".";
+  return "Found " + countOf(spaces, "Arc Space", "Arc Spaces") + ", " +
+         countOf(tabs, "pinned tab", "pinned tabs") + " and " + countOf(folders, "folder", "folders") + ".";
 }
 
 std::string unpinnedSentence(const UnpinnedCounts& unpinned) {
-  return "Unpinned: " + phrase(unpinned.tabs, "tab", "tabs") + " and " +
-         phrase(unpinned.folders, "folder", "folders") + "; " + phrase(unpinned.skipped, "entry", "entries") +
-         " left out.";
+  return "Unpinned: " + countOf(unpinned.tabs, "tab", "tabs") + " and " +
+         countOf(unpinned.folders, "folder", "folders") + "; " +
+         countOf(unpinned.skipped, "entry", "entries") + " left out.";
 }
 
 std::string suggestedFileName(const CalendarDate& date, std::string_view extension) {

@@ -13,6 +13,9 @@ namespace tavolin::client {
 // The tabs the user is told about: favourites are pinned tabs too. Widened, so the sum cannot overflow.
 std::uint64_t tabsShown(const ArcSidebarExport& exported);
 
+// "3 folders", "1 folder": the noun singular for exactly one.
+std::string countOf(std::uint64_t count, std::string_view singular, std::string_view plural);
+
 // "Found 3 Arc Spaces, 42 pinned tabs and 5 folders.", each noun singular for exactly one.
 std::string summarySentence(std::uint64_t spaces, std::uint64_t tabs, std::uint64_t folders);
 

@@ -162,8 +162,8 @@ Result<Parsed, ArcError> parse(std::string_view bytes, const ParseOptions& optio
   Walk walk(*container->items, options.preview ? &parsed.left_out : nullptr);
   std::vector<file::Space> spaces;
   spaces.reserve(arc_spaces.size());
-  std::vector<std::uint32_t>
-      space_places;  // where each space's pinned section told its entries, for a preview
+  // Where each space's pinned section told its entries, for a preview.
+  std::vector<std::uint32_t> space_places;
   space_places.reserve(options.preview ? arc_spaces.size() : 0);
   for (const ArcSpace& arc_space : arc_spaces) {
     file::Space space;

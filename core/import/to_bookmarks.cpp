@@ -244,11 +244,15 @@ class Html {
   std::string out_;
 };
 
-// The same tree as preview lines. Each line is made in place: moving a whole line in makes GCC 12 (at -O2
-// with ThreadSanitizer) warn of a string read uninitialized in a case that holds none.
+// The same tree as preview lines, and, when asked, each folder's name by the list of the export's items it
+// holds. Each line is made in place: moving a whole line in makes GCC 12 (at -O2 with ThreadSanitizer) warn
+// of a string read uninitialized in a case that holds none.
 class Lines {
  public:
-  void open_folder(std::uint32_t depth, std::string name, const std::vector<Item>* /*holds*/) {
+  explicit Lines(FolderNames* names) : names_(names) {}
+
+  void open_folder(std::uint32_t depth, std::string name, const std::vector<Item>* holds) {
+    if (names_ != nullptr && holds != nullptr) names_->emplace(holds, name);
     PreviewLine& line = lines_.emplace_back();
     line.depth = depth;
     line.item.emplace<line::Folder>(line::Folder{.title = std::move(name)});
@@ -265,32 +269,11 @@ class Lines {
   std::vector<PreviewLine> take() && { return std::move(lines_); }
 
  private:
+  FolderNames* names_;
   std::vector<PreviewLine> lines_;
 };
 
-// Each folder's name by the list of the export's items it holds.
-class Names {
- public:
-  void open_folder(std::uint32_t /*depth*/, std::string name, const std::vector<Item>* holds) {
-    if (holds != nullptr) names_.emplace(holds, std::move(name));
-  }
-  void tab(std::uint32_t /*depth*/, std::string /*title*/, std::string /*url*/) {}
-  void close_folder(std::uint32_t /*depth*/) {}
-
-  FolderNames take() && { return std::move(names_); }
-
- private:
-  FolderNames names_;
-};
-
 }  // namespace
-
-FolderNames bookmarks_folder_names(const file::SidebarFile& file,
-                                   const std::vector<std::vector<file::Item>>* unpinned) {
-  Names names;
-  Walk(file, unpinned, names).run();
-  return std::move(names).take();
-}
 
 std::string to_bookmarks(const file::SidebarFile& file,
                          const std::vector<std::vector<file::Item>>* unpinned) {
@@ -300,8 +283,9 @@ std::string to_bookmarks(const file::SidebarFile& file,
 }
 
 std::vector<boundary::PreviewLine> bookmarks_lines(const file::SidebarFile& file,
-                                                   const std::vector<std::vector<file::Item>>* unpinned) {
-  Lines lines;
+                                                   const std::vector<std::vector<file::Item>>* unpinned,
+                                                   FolderNames* names) {
+  Lines lines(names);
   Walk(file, unpinned, lines).run();
   return std::move(lines).take();
 }

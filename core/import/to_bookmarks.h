@@ -24,17 +24,17 @@ namespace tavolin::import::bookmarks {
 std::string to_bookmarks(const file::SidebarFile& file,
                          const std::vector<std::vector<file::Item>>* unpinned = nullptr);
 
-// The bookmarks file's tree as preview lines: every folder and tab it holds, in its order, named exactly as
-// the file names them (numbered, "Space N", emoji, the cleaned texts before HTML escaping; a tab with no
-// title shows its address as the file does). Depth 0 is the file's top level.
-std::vector<boundary::PreviewLine> bookmarks_lines(const file::SidebarFile& file,
-                                                   const std::vector<std::vector<file::Item>>* unpinned);
-
 // The name the bookmarks file gives each folder, by the export's list of items the folder holds: a space's
 // pinned section, a group of favourites, a space's unpinned section or a folder's items. Profile folders,
 // which hold no list of their own, are not among them.
 using FolderNames = std::unordered_map<const std::vector<file::Item>*, std::string>;
-FolderNames bookmarks_folder_names(const file::SidebarFile& file,
-                                   const std::vector<std::vector<file::Item>>* unpinned);
+
+// The bookmarks file's tree as preview lines: every folder and tab it holds, in its order, named exactly as
+// the file names them (numbered, "Space N", emoji, the cleaned texts before HTML escaping; a tab with no
+// title shows its address as the file does). Depth 0 is the file's top level. `names`, when given, is
+// filled with each folder's name, from the same walk.
+std::vector<boundary::PreviewLine> bookmarks_lines(const file::SidebarFile& file,
+                                                   const std::vector<std::vector<file::Item>>* unpinned,
+                                                   FolderNames* names = nullptr);
 
 }  // namespace tavolin::import::bookmarks

@@ -21,9 +21,6 @@
 
 namespace tavolin::import::arc {
 
-// What a preview is told of the entries left out. Each place and each item is held once and the entries
-// refer to them, so the list grows with the references the document holds, never with how long a name
-// repeated under them is.
 // What a place of the list stands for in the export's tree, so that a preview of the bookmarks file can name
 // it as the file does.
 struct PlaceOrigin {
@@ -38,6 +35,9 @@ struct PlaceOrigin {
   std::uint32_t at = 0;
 };
 
+// What a preview is told of the entries left out. Each place and each item is held once and the entries
+// refer to them, so the list grows with the references the document holds, never with how long a name
+// repeated under them is.
 struct LeftOutList {
   std::vector<boundary::PreviewPlace> places;
   std::vector<PlaceOrigin> origins;  // by place

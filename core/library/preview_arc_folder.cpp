@@ -59,13 +59,12 @@ std::vector<PreviewLine> tree(const import::arc::Parsed& parsed) {
 // The places left out in, named as the bookmarks file names the folders they stand for ("Docs (2)", "Space
 // 2", "🏡 Personal"); a place the file has no folder for (an item left out, a section that holds nothing)
 // keeps its name. Each place is found from its parent, which comes before it, so one pass finds them all.
-void name_as_bookmarks(const import::arc::Parsed& parsed, std::vector<boundary::PreviewPlace>& places,
+void name_as_bookmarks(const import::arc::Parsed& parsed, const import::bookmarks::FolderNames& names,
+                       std::vector<boundary::PreviewPlace>& places,
                        const std::vector<import::arc::PlaceOrigin>& origins,
                        const std::vector<std::vector<import::file::Item>>* unpinned) {
   using Kind = import::arc::PlaceOrigin::Kind;
   using Items = std::vector<import::file::Item>;
-  const import::bookmarks::FolderNames names =
-      import::bookmarks::bookmarks_folder_names(parsed.file, unpinned);
   // What each place holds in the export, and where its own items start there (a favourites root's items
   // follow those of the roots of its profile before it).
   std::vector<const Items*> holds(places.size(), nullptr);
@@ -114,14 +113,15 @@ tavolin::Result<boundary::ArcSidebarPreview, boundary::ArcSidebarError> preview_
   auto read = parse_arc_folder(folder, {.unpinned = with_unpinned != 0, .preview = true});
   if (!read) return std::move(read).error();
   import::arc::Parsed& parsed = read.value();
-  std::vector<PreviewLine> lines =
-      as_bookmarks != 0
-          ? import::bookmarks::bookmarks_lines(parsed.file, with_unpinned != 0 ? &parsed.unpinned : nullptr)
-          : tree(parsed);
   import::arc::LeftOutList& left_out = parsed.left_out;
+  const auto* unpinned = with_unpinned != 0 ? &parsed.unpinned : nullptr;
+  std::vector<PreviewLine> lines;
   if (as_bookmarks != 0) {
-    name_as_bookmarks(parsed, left_out.places, left_out.origins,
-                      with_unpinned != 0 ? &parsed.unpinned : nullptr);
+    import::bookmarks::FolderNames names;
+    lines = import::bookmarks::bookmarks_lines(parsed.file, unpinned, &names);
+    name_as_bookmarks(parsed, names, left_out.places, left_out.origins, unpinned);
+  } else {
+    lines = tree(parsed);
   }
   return boundary::ArcSidebarPreview{.spaces = parsed.spaces,
                                      .pinnedTabs = parsed.pinned_tabs,
